@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text_codec.h"
+
 namespace motavia::textfile {
 
 enum class Status {
@@ -22,15 +24,10 @@ enum class Status {
     NotEncodable,  // the text holds a character Windows-1252 cannot store
 };
 
-// Windows-1252 bytes to UTF-8. Every byte value has a mapping; the five bytes
-// that Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the
-// control characters of the same value, as Windows itself does, so any byte
-// string survives a round trip.
-std::string cp1252ToUtf8(std::string_view bytes);
-
-// UTF-8 to Windows-1252; nullopt when a character has no Windows-1252 byte or
-// the UTF-8 is malformed.
-std::optional<std::string> utf8ToCp1252(std::string_view utf8);
+// The files' Windows-1252 to and from UTF-8 (see platform/text_codec.h), named
+// here too for code that builds or checks the bytes of a file.
+using codec::cp1252ToUtf8;
+using codec::utf8ToCp1252;
 
 // Splits raw file bytes into lines. A line ends at CR LF (a lone LF is also
 // taken as a line end, for files edited elsewhere); a last line without its

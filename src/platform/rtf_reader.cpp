@@ -1,11 +1,12 @@
 #include "platform/rtf_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <map>
 #include <unordered_map>
 #include <utility>
+
+#include "platform/text_codec.h"
 
 namespace motavia::rtf {
 namespace {
@@ -18,39 +19,6 @@ constexpr int kMaxHalfPoints = 1638;
 constexpr int kMaxIndent = 100'000;    // twips (about 1.76 m), well past any page
 constexpr int kMaxFallbackCount = 32;  // \ucN
 constexpr std::size_t kMaxFontNameBytes = 256;
-constexpr char32_t kReplacement = 0xFFFD;
-
-// Windows-1252: bytes 0x80..0x9F. Bytes the code page leaves undefined map to the C1 control
-// character of the same value; 0xA0..0xFF are the same as Latin-1.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-char32_t decodeCp1252(unsigned char byte) {
-    if (byte >= 0x80 && byte <= 0x9F) return kCp1252High[byte - 0x80];
-    return byte;
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 bool isLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -360,7 +328,7 @@ public:
                     if (c == '\t')
                         emitCodePoint(U'\t');
                     else if (c >= 0x20)
-                        emitCodePoint(decodeCp1252(c));
+                        emitCodePoint(codec::fromCp1252(c));
                     break;  // other control bytes (NUL...) are dropped
             }
         }
@@ -419,7 +387,7 @@ private:
                 ++pos_;
             }
             if (consumeFallback() || digits == 0) return;
-            emitCodePoint(decodeCp1252(static_cast<unsigned char>(value)));
+            emitCodePoint(codec::fromCp1252(static_cast<unsigned char>(value)));
             return;
         }
         if (consumeFallback()) return;
@@ -569,10 +537,10 @@ private:
                 highSurrogate_ = 0;
                 emitCodePoint(cp);
             } else {
-                emitCodePoint(kReplacement);
+                emitCodePoint(codec::kReplacement);
             }
         } else if (value < 0 || value > 0x10FFFF) {
-            emitCodePoint(kReplacement);
+            emitCodePoint(codec::kReplacement);
         } else {
             emitCodePoint(static_cast<char32_t>(value));
         }
@@ -582,7 +550,7 @@ private:
     void flushHighSurrogate() {
         if (highSurrogate_ == 0) return;
         highSurrogate_ = 0;
-        emitCodePoint(kReplacement);
+        emitCodePoint(codec::kReplacement);
     }
 
     void emitCodePoint(char32_t cp) {
@@ -594,7 +562,7 @@ private:
                 if (cp == U';') {
                     commitFont();
                 } else if (cp >= 0x20 && fontName_.size() < kMaxFontNameBytes) {
-                    appendUtf8(fontName_, cp);
+                    codec::appendUtf8(fontName_, cp);
                 }
                 return;
             case Dest::ColorTable:
@@ -605,7 +573,7 @@ private:
         if (s.chars.hidden) return;
         if (cp < 0x20 && cp != U'\t' && cp != U'\n') return;
         std::string utf8;
-        appendUtf8(utf8, cp);
+        codec::appendUtf8(utf8, cp);
         appendText(utf8);
     }
 

@@ -4,22 +4,16 @@
 #include <cctype>
 
 #include "catalogue/catalogue.h"
-#include "catalogue/text_file.h"
+#include "platform/text_codec.h"
 
 namespace motavia::pupils {
 
 namespace {
 
-// Decodes one UTF-8 character at `i` (the text is known to be valid UTF-8
-// when this runs) and moves `i` past it.
+// The character at `i` of a name, moving `i` past it; a malformed byte reads
+// as U+FFFD.
 char32_t nextChar(std::string_view s, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    std::size_t extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : 3;
-    char32_t cp = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
-    ++i;
-    for (; extra > 0 && i < s.size(); --extra, ++i)
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-    return cp;
+    return codec::nextCodePoint(s, i).value_or(codec::kReplacement);
 }
 
 std::string upperAscii(std::string_view s) {
@@ -91,7 +85,7 @@ void appendFolded(std::string& out, char32_t c) {
 
 std::optional<std::string> refusal(std::string_view name, NameKind kind) {
     if (name.empty()) return std::nullopt;
-    if (!textfile::utf8ToCp1252(name))
+    if (!codec::utf8ToCp1252(name))
         return "Ce nom contient un caractère que le logiciel ne peut pas enregistrer. Utilise seulement des "
                "lettres, des chiffres, des blancs et les signes courants.";
     std::size_t length = 0;

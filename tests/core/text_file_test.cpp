@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "temp_folder.h"
 
@@ -21,44 +27,44 @@ void putBytes(const std::filesystem::path& file, const std::string& bytes) {
 
 bool runningAsRoot() { return ::geteuid() == 0; }
 
-TEST(Cp1252, EveryByteSurvivesTheRoundTrip) {
-    std::string all;
-    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
-    const std::string utf8 = cp1252ToUtf8(all);
-    const auto back = utf8ToCp1252(utf8);
-    ASSERT_TRUE(back.has_value());
-    EXPECT_EQ(*back, all);
+// Every entry under `folder`, sub-folders included, with the bytes of each
+// file: what is stored there.
+std::map<std::string, std::string> storedUnder(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> stored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        stored[entry.path().lexically_relative(folder).string()] =
+            entry.is_directory() ? "<folder>" : bytesOf(entry.path());
+    return stored;
 }
 
-TEST(Cp1252, MapsTheLettersFrenchNeeds) {
-    const struct {
-        std::string bytes;
-        std::string utf8;
-    } cases[] = {
-        {"\xE9l\xE8ve", "élève"},
-        {"\x80", "€"},
-        {"\x9C"
-         "uf",
-         "œuf"},
-        {"\x8C", "Œ"},
-        {"\x92", "’"},
-        {"\xAB\xA0oui\xA0\xBB", "«\u00A0oui\u00A0»"},
-        {"\xC7"
-         "a",
-         "Ça"},
-        {"\xFF", "ÿ"},
-        {"\x9F", "Ÿ"},
-        {"\x81\x8D\x8F\x90\x9D", "\u0081\u008D\u008F\u0090\u009D"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(cp1252ToUtf8(c.bytes), c.utf8);
-        EXPECT_EQ(utf8ToCp1252(c.utf8), c.bytes);
-    }
+constexpr ::uid_t kUnprivileged = 65534;  // "nobody"
+constexpr int kCannotDropPrivileges = 100;
+
+int code(Status status) { return static_cast<int>(status); }
+
+// Runs `work` in a child process, so that what it changes about the process
+// (its user, its limits) stays there, and returns the child's exit code; -1
+// when the child did not end normally.
+int exitCodeOfChild(const std::function<int()>& work) {
+    const ::pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) ::_exit(work());
+    int result = 0;
+    if (::waitpid(child, &result, 0) != child || !WIFEXITED(result)) return -1;
+    return WEXITSTATUS(result);
 }
 
-TEST(Cp1252, RefusesWhatItCannotStore) {
-    for (const std::string text : {"→", "日本", "😀", "\xC3", "\xE9t\xE9", "\xC0\x80", "\xED\xA0\x80"})
-        EXPECT_FALSE(utf8ToCp1252(text).has_value()) << text;
+// The status `work` gives when run by a user that permissions bind: this one,
+// or, when this process runs as root, the unprivileged user in a child process.
+// kCannotDropPrivileges when the child cannot become that user.
+int codeAsUnprivilegedUser(const std::function<Status()>& work) {
+    return exitCodeOfChild([&] {
+        if (runningAsRoot() &&
+            (::setgroups(0, nullptr) != 0 || ::setresgid(kUnprivileged, kUnprivileged, kUnprivileged) != 0 ||
+             ::setresuid(kUnprivileged, kUnprivileged, kUnprivileged) != 0))
+            return kCannotDropPrivileges;
+        return code(work());
+    });
 }
 
 TEST(SplitLines, KeepsLinesExactly) {
@@ -122,23 +128,72 @@ TEST(TextFile, RewriteLeavesNoTemporaryFileBehind) {
 }
 
 TEST(TextFile, UnwritableFolderOrFileKeepsWhatIsStored) {
-    if (runningAsRoot()) GTEST_SKIP() << "permissions do not bind root";
     TempFolder dir;
-    const auto file = dir / "f.txt";
-    putBytes(file, "old\r\n");
+    putBytes(dir / "f.txt", "old\r\n");
+    putBytes(dir / "plain", "plain\r\n");
+    std::filesystem::create_directory(dir / "folder");
+    const std::string nearlyTooLong(250, 'n');  // the file system takes at most 255 bytes
+    putBytes(dir / nearlyTooLong, "long\r\n");
+
+    // No permission is involved, so these fail for root too.
+    const struct {
+        const char* what;
+        std::filesystem::path file;
+        bool appendFailsToo;  // appending needs no temporary file
+    } cases[] = {
+        {"a regular file stands where the folder should be", dir / "plain" / "f.txt", true},
+        {"a folder stands where the file should be", dir / "folder", true},
+        {"the name is too long for the file system", dir / std::string(300, 'n'), true},
+        {"the temporary file beside it would have too long a name", dir / nearlyTooLong, false},
+    };
+    const auto stored = storedUnder(dir.path());
+    for (const auto& c : cases) {
+        EXPECT_EQ(writeLines(c.file, {"new"}), Status::WriteError) << c.what;
+        if (c.appendFailsToo) {
+            EXPECT_EQ(appendLine(c.file, "new"), Status::WriteError) << c.what;
+        }
+        EXPECT_EQ(storedUnder(dir.path()), stored) << c.what;
+    }
+
+    // A full disk, as a child process that may not make any file longer than
+    // a few bytes sees it.
+    const int full = exitCodeOfChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const ::rlimit limit{4, 4};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return -1;
+        return code(writeLines(dir / "f.txt", {"a line longer than the disk has room for"}));
+    });
+    EXPECT_EQ(full, code(Status::WriteError));
+    EXPECT_EQ(storedUnder(dir.path()), stored) << "full disk";
+}
+
+// Permissions bind any user but root, so when the tests run as root the
+// writes here run as an unprivileged user.
+TEST(TextFile, ReadOnlyFileOrFolderKeepsWhatIsStored) {
+    TempFolder dir;
+    const auto& folder = dir.path();
+    if (runningAsRoot()) {
+        ASSERT_EQ(::chown(folder.c_str(), kUnprivileged, kUnprivileged), 0);
+    }
+    const auto file = folder / "f.txt";
+    const int created = codeAsUnprivilegedUser([&] { return writeLines(file, {"old"}); });
+    if (created == kCannotDropPrivileges) GTEST_SKIP() << "no unprivileged user to run the writes as";
+    ASSERT_EQ(created, code(Status::Ok)) << "the unprivileged user cannot write in " << folder;
 
     std::filesystem::permissions(file, std::filesystem::perms::owner_read);
-    EXPECT_EQ(writeLines(file, {"new"}), Status::WriteError);  // read-only file stays protected
+    EXPECT_EQ(codeAsUnprivilegedUser([&] { return writeLines(file, {"new"}); }), code(Status::WriteError))
+        << "a read-only file stays protected";
     EXPECT_EQ(bytesOf(file), "old\r\n");
     std::filesystem::permissions(file,
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
-    std::filesystem::permissions(dir.path(),
+    std::filesystem::permissions(folder,
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_EQ(writeLines(file, {"new"}), Status::WriteError);
-    EXPECT_EQ(writeLines(dir / "other.txt", {"x"}), Status::WriteError);
+    EXPECT_EQ(codeAsUnprivilegedUser([&] { return writeLines(file, {"new"}); }), code(Status::WriteError));
+    EXPECT_EQ(codeAsUnprivilegedUser([&] { return writeLines(folder / "other.txt", {"x"}); }),
+              code(Status::WriteError));
     EXPECT_EQ(bytesOf(file), "old\r\n");
-    EXPECT_FALSE(textfile::exists(dir / "other.txt"));
+    EXPECT_FALSE(textfile::exists(folder / "other.txt"));
 }
 
 TEST(TextFile, RewriteIntoMissingFolderFails) {
