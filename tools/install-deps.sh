@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2
     hunspell-fr libhunspell-dev
+    libsodium-dev
 )
 
 missing=()

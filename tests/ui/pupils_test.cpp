@@ -431,7 +431,7 @@ TEST_F(Dialogs, TeacherChangesThePassword) {
     EXPECT_EQ(openWindow(u"frmChangerMotDePasse"_s), nullptr);
     EXPECT_TRUE(start->isEnabled());
     const QByteArray stored = folder.read(u"MOTDEPASSE.cfg"_s);
-    EXPECT_TRUE(stored.startsWith("pbkdf2-sha256$"));
+    EXPECT_TRUE(stored.startsWith("$argon2id$"));
     EXPECT_FALSE(stored.contains("Tableau"));
 
     password(u"MX47HTNC"_s);
