@@ -13,12 +13,19 @@
 
 namespace motavia::catalogue {
 
+// How the items of a word-list file are stored: shape A in five lines
+// (separator, category, starting phrase, answer template, expected answer),
+// shape B in six (separator, starting label, target label, starting phrase,
+// answer template, expected answer).
+enum class RecordShape { A, B };
+
 struct Level {
     std::string_view visible;      // "1" ... "20E"
     std::string_view erased;       // "23" ... "40E"; empty for levels 1 and 2
     std::string_view reachedFrom;  // window holding its button: "frmDébut", "frmSuite", "frmNiveau12" ...
     std::string_view button;       // that button's name: "cmd3", "cmd1" ...
     int titlePane;                 // n of "TITNIVn.rtf"
+    RecordShape recordShape;       // of its word-list file: B for 19E and 20E, A for all others
     std::string_view instruction;  // caption of the exercise window (both modes)
     std::string_view title;        // title of the visible level
     std::string_view erasedTitle;  // title of the erased level; empty for levels 1 and 2
@@ -68,6 +75,9 @@ std::optional<std::string> exerciseWindow(std::string_view visible);
 
 // "Fichier" + visible code + ".txt"; nullopt for non-codes.
 std::optional<std::string> wordListFile(std::string_view visible);
+
+// Record shape of the word-list file of a visible code; nullopt for non-codes.
+std::optional<RecordShape> recordShape(std::string_view visible);
 
 // "TITNIV" + n + ".rtf" of the pane beside the level's button; nullopt for non-codes.
 std::optional<std::string> titlePaneFile(std::string_view visible);

@@ -4,6 +4,8 @@
 #include <array>
 #include <initializer_list>
 
+#include "platform/text_codec.h"
+
 namespace motavia::exercise {
 
 namespace {
@@ -12,66 +14,62 @@ using enum CategoryRule;
 using enum DotsRule;
 using enum HelpRule;
 
+// After a second wrong answer the starting phrase is shown again with the
+// expected answer; levels 3 and 4 leave it shown or hidden as it was.
+constexpr bool kPhraseBack = true;
+constexpr bool kPhraseKept = false;
+
 constexpr std::array<LevelSettings, 40> kLevels{{
-    {"1", Gender, Remove, Layout::A, Page, "frmAccGenDet"},
-    {"2", Number, Remove, Layout::A, Page, "frmAccNomDet"},
-    {"3", Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom1"},
-    {"4", Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom2"},
-    {"5", Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom3"},
-    {"6", Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom4"},
-    {"7", Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom5"},
-    {"8", Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom6"},
-    {"9", Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom8"},
-    {"10", Number, RemoveCaretAtEnd, Layout::A, Level10, ""},
-    {"11", Number, Empty, Layout::A, Level11, ""},
-    {"12A", Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrAnimDom"},
-    {"12B", Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrAnimSau"},
-    {"12C", Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrAnimaux"},
-    {"13", Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrMembFam"},
-    {"14A", Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrMétInvE"},
-    {"14B", Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrMétEuse"},
-    {"14C", Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrMétEre"},
-    {"14D", Gender, RemoveCaretAtEnd, Layout::A, Level14D, ""},
-    {"15A", Number, RemoveCutOne, Layout::A, Page, "frmAccNombAdj1"},
-    {"15B", Number, RemoveCutOne, Layout::A, Page, "frmAccNombAdj1"},
-    {"15C", Number, RemoveCutTwo, Layout::A, Page, "frmAccNombAdj1"},
-    {"16A", Number, RemoveCutOne, Layout::A, Page, "frmAccNombAdj2"},
-    {"16B", Number, RemoveCutOne, Layout::A, Page, "frmAccNombAdj3"},
-    {"17", Number, RemoveCutOneOrTwo, Layout::A, Page, "frmAccNombAdj4"},
-    {"18A", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjVoy"},
-    {"18B", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjcdfgk"},
-    {"18C", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjl"},
-    {"18D", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjn"},
-    {"18E", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjr"},
-    {"18F", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjs"},
-    {"18G", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjt"},
-    {"18H", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjx"},
-    {"18I", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Level18I, ""},
-    {"19A", Attribute19A, RemoveBlankAndDots, Layout::B, Level19A, ""},
-    {"19B", Attribute19B, RemoveBlankAndDots, Layout::B, Level19B, ""},
-    {"20A", Fixed, RemoveCaretAtEnd, Layout::B, Page, "frmAccNombNomComp"},
-    {"20B", Fixed, RemoveCaretAtEnd, Layout::B, Page, "frmAccNombNomComp"},
-    {"20C", Fixed, RemoveCaretAtEnd, Layout::B, Page, "frmAccNombNomComp"},
-    {"20D", Fixed, RemoveCaretAtEnd, Layout::B, Page, "frmAccNombNomComp"},
+    {"1", Gender, Remove, Layout::A, Page, "frmAccGenDet", kPhraseBack},
+    {"2", Number, Remove, Layout::A, Page, "frmAccNomDet", kPhraseBack},
+    {"3", Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom1", kPhraseKept},
+    {"4", Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom2", kPhraseKept},
+    {"5", Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom3", kPhraseBack},
+    {"6", Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom4", kPhraseBack},
+    {"7", Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom5", kPhraseBack},
+    {"8", Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom6", kPhraseBack},
+    {"9", Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom8", kPhraseBack},
+    {"10", Number, RemoveCaretAtEnd, Layout::A, Level10, "", kPhraseBack},
+    {"11", Number, Empty, Layout::A, Level11, "", kPhraseBack},
+    {"12A", Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrAnimDom", kPhraseBack},
+    {"12B", Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrAnimSau", kPhraseBack},
+    {"12C", Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrAnimaux", kPhraseBack},
+    {"13", Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrMembFam", kPhraseBack},
+    {"14A", Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrMétInvE", kPhraseBack},
+    {"14B", Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrMétEuse", kPhraseBack},
+    {"14C", Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrMétEre", kPhraseBack},
+    {"14D", Gender, RemoveCaretAtEnd, Layout::A, Level14D, "", kPhraseBack},
+    {"15A", Number, RemoveCutOne, Layout::A, Page, "frmAccNombAdj1", kPhraseBack},
+    {"15B", Number, RemoveCutOne, Layout::A, Page, "frmAccNombAdj1", kPhraseBack},
+    {"15C", Number, RemoveCutTwo, Layout::A, Page, "frmAccNombAdj1", kPhraseBack},
+    {"16A", Number, RemoveCutOne, Layout::A, Page, "frmAccNombAdj2", kPhraseBack},
+    {"16B", Number, RemoveCutOne, Layout::A, Page, "frmAccNombAdj3", kPhraseBack},
+    {"17", Number, RemoveCutOneOrTwo, Layout::A, Page, "frmAccNombAdj4", kPhraseBack},
+    {"18A", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjVoy", kPhraseBack},
+    {"18B", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjcdfgk", kPhraseBack},
+    {"18C", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjl", kPhraseBack},
+    {"18D", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjn", kPhraseBack},
+    {"18E", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjr", kPhraseBack},
+    {"18F", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjs", kPhraseBack},
+    {"18G", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjt", kPhraseBack},
+    {"18H", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjx", kPhraseBack},
+    {"18I", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Level18I, "", kPhraseBack},
+    {"19A", Attribute19A, RemoveBlankAndDots, Layout::B, Level19A, "", kPhraseBack},
+    {"19B", Attribute19B, RemoveBlankAndDots, Layout::B, Level19B, "", kPhraseBack},
+    {"20A", Fixed, RemoveCaretAtEnd, Layout::B, Page, "frmAccNombNomComp", kPhraseBack},
+    {"20B", Fixed, RemoveCaretAtEnd, Layout::B, Page, "frmAccNombNomComp", kPhraseBack},
+    {"20C", Fixed, RemoveCaretAtEnd, Layout::B, Page, "frmAccNombNomComp", kPhraseBack},
+    {"20D", Fixed, RemoveCaretAtEnd, Layout::B, Page, "frmAccNombNomComp", kPhraseBack},
 }};
 
 // --- Character-wise helpers. Texts are UTF-8; the endings the rules look at
 // are counted in characters, so "éger" is four of them, not five bytes.
 
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-std::size_t charCount(std::string_view text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return !isContinuationByte(c); }));
-}
-
 // The last `n` characters of `text`, or the whole text when it is shorter.
 std::string_view lastChars(std::string_view text, std::size_t n) {
     std::size_t start = text.size();
-    for (std::size_t taken = 0; taken < n && start > 0; ++taken) {
-        --start;
-        while (start > 0 && isContinuationByte(text[start])) --start;
-    }
+    for (std::size_t taken = 0; taken < n && start > 0; ++taken)
+        start = codec::previousCharStart(text, start);
     return text.substr(start);
 }
 
@@ -83,7 +81,7 @@ std::string_view dropLastChars(std::string_view text, std::size_t n) {
 // A text shorter than the ending cannot end with it: its last characters are
 // then the whole text, which has fewer characters than the ending.
 bool endsWith(std::string_view text, std::string_view ending) {
-    return lastChars(text, charCount(ending)) == ending;
+    return lastChars(text, codec::charCount(ending)) == ending;
 }
 
 bool endsWithAny(std::string_view text, std::initializer_list<std::string_view> endings) {

@@ -1,7 +1,8 @@
 // What each one-answer level does its own way: how the category labels are
 // filled, how the dots button edits the answer box, where the buttons stand,
-// and which lesson page "Aide" opens. One row per level; the exercise window
-// is the same for all of them.
+// which lesson page "Aide" opens, and whether the starting phrase comes back
+// after a second wrong answer. One row per level; the exercise window is the
+// same for all of them.
 #pragma once
 
 #include <optional>
@@ -44,6 +45,9 @@ struct LevelSettings {
     Layout layout;
     HelpRule help;
     std::string_view page;  // lesson page when help == Page ("frmAccGenDet" ...), else empty
+    // After a second wrong answer: true when the starting phrase is shown
+    // again, false when it keeps its visibility (levels 3 and 4).
+    bool phraseBackAfterTwoMisses;
 };
 
 // The 40 one-answer levels, in catalogue order.

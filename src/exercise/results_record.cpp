@@ -3,6 +3,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "catalogue/results_files.h"
+
 namespace motavia::exercise {
 
 namespace {
@@ -12,11 +14,7 @@ std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 Date today() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
     localtime_r(&now, &local);
-#endif
     return Date{local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
 }
 
@@ -29,12 +27,6 @@ std::string resultsLine(std::string_view code, int score, const Date& date) {
     line += "         ";
     line += twoDigits(date.day) + "/" + twoDigits(date.month) + "/" + std::to_string(date.year);
     return line;
-}
-
-std::string resultsFileName(std::string_view pupil) { return std::string(pupil) + ".txt"; }
-
-std::string completeResultsFileName(std::string_view pupil, std::string_view code) {
-    return std::string(pupil) + " NIVEAU " + std::string(code) + ".txt";
 }
 
 std::vector<std::string> completeResultsLines(std::string_view header,
@@ -54,12 +46,12 @@ Recording recordSeries(std::string_view pupil, std::string_view code, int score,
                        const std::filesystem::path& folder) {
     Recording recording;
     const std::string line = resultsLine(code, score, date);
-    if (textfile::appendLine(textfile::inFolder(folder, resultsFileName(pupil)), line) !=
+    if (textfile::appendLine(textfile::inFolder(folder, catalogue::resultsFileName(pupil)), line) !=
         textfile::Status::Ok) {
         recording.outcome = Recording::Outcome::ResultsNotWritten;
         return recording;
     }
-    const auto complete = textfile::inFolder(folder, completeResultsFileName(pupil, code));
+    const auto complete = textfile::inFolder(folder, catalogue::completeResultsFileName(pupil, code));
     textfile::Status status = textfile::Status::Ok;
     if (score < threshold) {
         status = textfile::writeLines(complete, completeResultsLines(line, entries));
@@ -69,6 +61,15 @@ Recording recordSeries(std::string_view pupil, std::string_view code, int score,
     }
     if (status != textfile::Status::Ok) recording.outcome = Recording::Outcome::CompleteNotWritten;
     return recording;
+}
+
+bool earnsBravo(int score) { return score > 89; }
+
+Feedback feedbackFor(int score) { return earnsBravo(score) ? Feedback::Bravo : Feedback::End; }
+
+FeedbackAction feedbackAction(Feedback feedback, int tick) {
+    const int lastShowingTick = feedback == Feedback::Bravo ? 3 : 2;
+    return tick >= 1 && tick <= lastShowingTick ? FeedbackAction::Show : FeedbackAction::Close;
 }
 
 }  // namespace motavia::exercise

@@ -1,6 +1,7 @@
 // What a finished series leaves in the working folder: one results line
 // appended to the pupil's results file, and, when the score is below the
-// threshold, the whole series item by item in a complete-results file.
+// threshold, the whole series item by item in a complete-results file. Then
+// which feedback window follows the series, and when it shows and closes.
 #pragma once
 
 #include <array>
@@ -27,10 +28,6 @@ Date today();
 // the score, nine blanks, dd/mm/yyyy (no line end).
 std::string resultsLine(std::string_view code, int score, const Date& date);
 
-std::string resultsFileName(std::string_view pupil);  // "<pupil>.txt"
-std::string completeResultsFileName(std::string_view pupil,
-                                    std::string_view code);  // "<pupil> NIVEAU <code>.txt"
-
 // The 42 lines: the results line, an empty line, then per item the starting
 // phrase, the first answer, the expected answer and an empty line.
 std::vector<std::string> completeResultsLines(std::string_view header,
@@ -46,9 +43,33 @@ struct Recording {
     bool completeKept = false;  // a complete-results file was written
 };
 
-// Records a series of `pupil` under `code` (the code of the mode in force).
+// Records a series of `pupil` under `code` (the code of the mode in force),
+// in the files named by catalogue/results_files.
 Recording recordSeries(std::string_view pupil, std::string_view code, int score, int threshold,
                        const std::array<CompleteEntry, kSeriesLength>& entries, const Date& date,
                        const std::filesystem::path& folder = {});
+
+// The window that follows a finished series: "Bravo !" for a score above 89,
+// "Fin" otherwise. This mark is fixed; the teacher's threshold plays no part.
+enum class Feedback { Bravo, End };
+
+bool earnsBravo(int score);
+Feedback feedbackFor(int score);
+
+// The exercise window drives the feedback window with a timer that ticks
+// every second from the end of the series; the first tick is tick 1.
+inline constexpr int kFeedbackTickMs = 1000;
+
+enum class FeedbackAction {
+    Show,   // open the window, or keep it in front when it is open
+    Close,  // close the window if it is open
+};
+
+// What tick `tick` of a sequence does: the Bravo window shows on ticks 1 to 3,
+// the end window on ticks 1 and 2; every later tick closes. A tick of 0 or
+// below (no tick yet) also gives Close: nothing is on screen before the first
+// tick. So the window of a sequence is on screen after `tick` ticks exactly
+// when this gives Show.
+FeedbackAction feedbackAction(Feedback feedback, int tick);
 
 }  // namespace motavia::exercise

@@ -5,9 +5,7 @@
 
 namespace motavia::exercise {
 
-RecordShape shapeOf(std::string_view visibleCode) {
-    return visibleCode == "19E" || visibleCode == "20E" ? RecordShape::B : RecordShape::A;
-}
+using catalogue::RecordShape;
 
 int linesPerItem(RecordShape shape) { return shape == RecordShape::A ? 5 : 6; }
 
@@ -47,7 +45,7 @@ WordListRead readWordList(std::string_view visibleCode, const std::filesystem::p
                                                                 : WordListRead::Status::Unreadable;
         return read;
     }
-    return parseWordList(lines.lines, shapeOf(visibleCode));
+    return parseWordList(lines.lines, catalogue::recordShape(visibleCode).value_or(RecordShape::A));
 }
 
 }  // namespace motavia::exercise

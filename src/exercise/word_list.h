@@ -1,7 +1,8 @@
 // The word-list file of a level: an instruction line, then 50 items.
 // Most levels store an item in five lines (separator, category, starting
 // phrase, answer template, expected answer); two sentence levels store six
-// (separator, starting label, target label, phrase, template, answer).
+// (separator, starting label, target label, phrase, template, answer). The
+// catalogue tells which shape a level's file has.
 #pragma once
 
 #include <filesystem>
@@ -9,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/catalogue.h"
+
 namespace motavia::exercise {
 
 inline constexpr int kItemCount = 50;
-
-enum class RecordShape { A, B };
 
 struct Item {
     std::string category;     // shape A: the category; shape B: the starting label
@@ -41,17 +42,16 @@ struct WordListRead {
     int completeItems = 0;  // items read in full
 };
 
-RecordShape shapeOf(std::string_view visibleCode);
-
 // Lines per item for a shape (5 or 6), and lines of a whole file (251 or 301).
-int linesPerItem(RecordShape shape);
-int fileLines(RecordShape shape);
+int linesPerItem(catalogue::RecordShape shape);
+int fileLines(catalogue::RecordShape shape);
 
-// Reads "Fichier" + code + ".txt" of `folder` ("" = current directory).
-// Lines after the 50th item are not read.
+// Reads "Fichier" + code + ".txt" of `folder` ("" = current directory), in
+// the record shape the catalogue gives the level (shape A for a text that is
+// no visible code). Lines after the 50th item are not read.
 WordListRead readWordList(std::string_view visibleCode, const std::filesystem::path& folder = {});
 
 // The same from lines already read (UTF-8).
-WordListRead parseWordList(const std::vector<std::string>& lines, RecordShape shape);
+WordListRead parseWordList(const std::vector<std::string>& lines, catalogue::RecordShape shape);
 
 }  // namespace motavia::exercise

@@ -102,6 +102,7 @@ TEST(CatalogueLookup, TextsThatAreNoCodesFindNothing) {
         EXPECT_EQ(exerciseWindow(text), std::nullopt);
         EXPECT_EQ(wordListFile(text), std::nullopt);
         EXPECT_EQ(titlePaneFile(text), std::nullopt);
+        EXPECT_EQ(recordShape(text), std::nullopt);
         EXPECT_EQ(title(text), std::nullopt);
         EXPECT_EQ(title(text, TitleUse::ClassPrintout), std::nullopt);
         EXPECT_EQ(buttonCaption(text, false), std::nullopt);
@@ -117,6 +118,7 @@ TEST(CatalogueLookup, LookupsOfOneModeRejectTheCodesOfTheOther) {
     EXPECT_EQ(exerciseWindow("32A"), std::nullopt);
     EXPECT_EQ(wordListFile("23"), std::nullopt);
     EXPECT_EQ(titlePaneFile("40E"), std::nullopt);
+    EXPECT_EQ(recordShape("39E"), std::nullopt);
     EXPECT_EQ(erasedCode("23"), std::nullopt);
     EXPECT_EQ(visibleCode("3"), std::nullopt);
     EXPECT_FALSE(isErasedCode("3"));

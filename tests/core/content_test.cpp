@@ -241,7 +241,7 @@ void checkWords(const std::string& text, const Class& want, int n, const char* w
 }
 
 void checkBytes(const std::string& code, const std::string& bytes, Report& report) {
-    const int lines = exercise::fileLines(exercise::shapeOf(code));
+    const int lines = exercise::fileLines(*catalogue::recordShape(code));
     if (bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0)
         report.add(0, "last line without CR LF");
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -269,7 +269,7 @@ Report checkFile(const std::string& code) {
         return report;
     }
     checkBytes(code, *bytes, report);
-    const exercise::RecordShape shape = exercise::shapeOf(code);
+    const catalogue::RecordShape shape = *catalogue::recordShape(code);
     const auto lines = textfile::readLines(kContent / name).lines;
     const exercise::WordListRead read = exercise::parseWordList(lines, shape);
     if (read.completeItems != exercise::kItemCount)
@@ -403,8 +403,8 @@ std::vector<std::string> allCodes() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, ContentFile, ::testing::ValuesIn(allCodes()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             return "Fichier" + info.param;
+                         [](const ::testing::TestParamInfo<std::string>& code) {
+                             return "Fichier" + code.param;
                          });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <deque>
 #include <fstream>
 #include <set>
@@ -67,20 +68,25 @@ TEST(WordList, ReadsShapeAWholeAndIgnoresExtraLines) {
     EXPECT_EQ(read.list.items[49].expected, "des chats50");
 }
 
-TEST(WordList, ReadsShapeB) {
+TEST(WordList, ReadsShapeBWhereTheCatalogueSaysSo) {
+    TempFolder dir;
     std::vector<std::string> lines{"Consigne"};
-    for (int i = 1; i <= 50; ++i)
-        lines.insert(lines.end(),
-                     {"-", "masc sing", "fém plur", "Le chat est noir.", "Les ..... .....", "x"});
-    const WordListRead read = parseWordList(lines, RecordShape::B);
+    for (int i = 1; i <= 50; ++i) {
+        const std::string n = std::to_string(i);
+        lines.insert(lines.end(), {"-", "masc sing", "fém plur", "Le chat" + n + " est noir.",
+                                   "Les ..... .....", "x" + n});
+    }
+    ASSERT_EQ(lines.size(), 301u);
+    writeFile(dir / "Fichier20E.txt", lines);
+
+    const WordListRead read = readWordList("20E", dir.path());
     EXPECT_EQ(read.status, WordListRead::Status::Ok);
     EXPECT_EQ(read.list.items[7],
-              (Item{"masc sing", "fém plur", "Le chat est noir.", "Les ..... .....", "x"}));
-    EXPECT_EQ(shapeOf("19E"), RecordShape::B);
-    EXPECT_EQ(shapeOf("20E"), RecordShape::B);
-    EXPECT_EQ(shapeOf("20D"), RecordShape::A);
-    EXPECT_EQ(fileLines(RecordShape::A), 251);
-    EXPECT_EQ(fileLines(RecordShape::B), 301);
+              (Item{"masc sing", "fém plur", "Le chat8 est noir.", "Les ..... .....", "x8"}));
+    EXPECT_EQ(read.list.items[49].expected, "x50");
+
+    EXPECT_EQ(fileLines(catalogue::RecordShape::A), 251);
+    EXPECT_EQ(fileLines(catalogue::RecordShape::B), 301);
 }
 
 TEST(WordList, MissingFileGivesEmptyItems) {
@@ -100,7 +106,7 @@ TEST(WordList, ShortFilesAreIncompleteAndCounted) {
     const auto full = shapeALines(50);
     for (const auto& c : cases) {
         const std::vector<std::string> lines(full.begin(), full.begin() + static_cast<long>(c.lineCount));
-        const WordListRead read = parseWordList(lines, RecordShape::A);
+        const WordListRead read = parseWordList(lines, catalogue::RecordShape::A);
         EXPECT_EQ(read.completeItems, c.complete) << c.lineCount;
         EXPECT_EQ(read.status == WordListRead::Status::Ok, c.complete == 50) << c.lineCount;
         EXPECT_EQ(read.list.items.size(), 50u);
@@ -110,7 +116,7 @@ TEST(WordList, ShortFilesAreIncompleteAndCounted) {
 TEST(WordList, KeepsBlanksAndEmptyInstruction) {
     auto lines = shapeALines(50, "");
     lines[5] = "des chats1 ";  // expected answer of item 1 with a trailing blank
-    const WordListRead read = parseWordList(lines, RecordShape::A);
+    const WordListRead read = parseWordList(lines, catalogue::RecordShape::A);
     EXPECT_EQ(read.list.instruction, "");
     EXPECT_EQ(read.list.items[0].expected, "des chats1 ");
 }
@@ -292,9 +298,42 @@ TEST(Results, UnwritableFolderTouchesNothing) {
     EXPECT_FALSE(std::filesystem::exists(gone));
 }
 
-TEST(Results, FileNames) {
-    EXPECT_EQ(resultsFileName("Zoé Martin"), "Zoé Martin.txt");
-    EXPECT_EQ(completeResultsFileName("Zoé Martin", "32A"), "Zoé Martin NIVEAU 32A.txt");
+TEST(Feedback, BravoForAScoreAboveEightyNine) {
+    const struct {
+        int score;
+        Feedback feedback;
+    } cases[] = {
+        {0, Feedback::End},    {85, Feedback::End},   {89, Feedback::End},
+        {90, Feedback::Bravo}, {95, Feedback::Bravo}, {100, Feedback::Bravo},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(feedbackFor(c.score), c.feedback) << c.score;
+        EXPECT_EQ(earnsBravo(c.score), c.feedback == Feedback::Bravo) << c.score;
+    }
+}
+
+TEST(Feedback, WhatEachTickOfTheSequenceDoes) {
+    using enum FeedbackAction;
+    const struct {
+        int tick;
+        FeedbackAction bravo;
+        FeedbackAction end;
+    } cases[] = {
+        {1, Show, Show},
+        {2, Show, Show},
+        {3, Show, Close},
+        {4, Close, Close},
+        {5, Close, Close},
+        // No tick yet: nothing is on screen. Long after the end: still closing.
+        {0, Close, Close},
+        {-1, Close, Close},
+        {1000, Close, Close},
+        {INT_MAX, Close, Close},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(feedbackAction(Feedback::Bravo, c.tick), c.bravo) << "Bravo, tick " << c.tick;
+        EXPECT_EQ(feedbackAction(Feedback::End, c.tick), c.end) << "end, tick " << c.tick;
+    }
 }
 
 }  // namespace

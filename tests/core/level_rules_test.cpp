@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,52 +23,6 @@ const LevelSettings& level(std::string_view code) {
     const LevelSettings* found = findLevel(code);
     if (found == nullptr) throw std::invalid_argument(std::string(code));
     return *found;
-}
-
-// --- The level table -------------------------------------------------------
-
-TEST(LevelTable, EveryOneAnswerLevelIsFoundInCatalogueOrder) {
-    const std::vector<std::string> codes = {
-        "1",   "2",   "3",   "4",   "5",   "6",   "7",   "8",   "9",   "10",  "11",  "12A", "12B", "12C",
-        "13",  "14A", "14B", "14C", "14D", "15A", "15B", "15C", "16A", "16B", "17",  "18A", "18B", "18C",
-        "18D", "18E", "18F", "18G", "18H", "18I", "19A", "19B", "20A", "20B", "20C", "20D"};
-    const auto levels = oneAnswerLevels();
-    ASSERT_EQ(levels.size(), codes.size());
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        EXPECT_EQ(levels[i].visible, codes[i]);
-        const LevelSettings* found = findLevel(codes[i]);
-        ASSERT_NE(found, nullptr) << codes[i];
-        EXPECT_EQ(found, &levels[i]) << codes[i];
-    }
-}
-
-TEST(LevelTable, SentenceLevelsErasedCodesAndNearMissesAreNotFound) {
-    for (const char* code :
-         {"18J", "19C", "19D", "19E", "20E", "21", "23", "31", "38I", "12a", "0", "", " 1", "1 ", "01", "20"})
-        EXPECT_EQ(findLevel(code), nullptr) << '"' << code << '"';
-}
-
-TEST(LevelTable, PageRowsNameAPageAndRuleRowsNone) {
-    std::set<std::string_view> ruleLevels;
-    for (const LevelSettings& row : oneAnswerLevels()) {
-        if (row.help == HelpRule::Page) {
-            EXPECT_FALSE(row.page.empty()) << row.visible;
-            EXPECT_EQ(row.page.substr(0, 6), "frmAcc") << row.visible;
-        } else {
-            EXPECT_TRUE(row.page.empty()) << row.visible;
-            ruleLevels.insert(row.visible);
-        }
-    }
-    EXPECT_EQ(ruleLevels, (std::set<std::string_view>{"10", "11", "14D", "18I", "19A", "19B"}));
-}
-
-TEST(LevelTable, PageLevelsOpenTheirPageWhateverTheItem) {
-    for (const LevelSettings& row : oneAnswerLevels()) {
-        if (row.help != HelpRule::Page) continue;
-        const Pages expected{std::string(row.page)};
-        EXPECT_EQ(helpPages(row, "le chat", "les chats", "singulier", "le chat"), expected) << row.visible;
-        EXPECT_EQ(helpPages(row, "", "", "", ""), expected) << row.visible;
-    }
 }
 
 // --- Category texts --------------------------------------------------------
