@@ -12,6 +12,7 @@
 
 #include "catalogue/text_file.h"
 #include "exercise/ui/exercise_window.h"
+#include "session/ui/session.h"
 #include "start/ui/start_window.h"
 
 namespace {
@@ -49,9 +50,10 @@ void BM_Baseline_BareWidget(benchmark::State& state) {
 
 void BM_ExerciseWindow_Open(benchmark::State& state) {
     BenchFolder folder;
-    motavia::ui::StartWindow start;
+    motavia::ui::Session session;
+    motavia::ui::StartWindow start(session);
     for (auto _ : state) {
-        motavia::ui::ExerciseWindow* window = motavia::ui::ExerciseWindow::open(&start, QStringLiteral("3"));
+        motavia::ui::ExerciseWindow* window = motavia::ui::ExerciseWindow::open(session, QStringLiteral("3"));
         window->show();
         QApplication::processEvents();
         delete window;

@@ -65,9 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             requireUtf8(run.format.font);
             if (run.format.halfPoints < 1 || run.format.halfPoints > 1638) std::abort();
             const auto& f = run.format;
-            formats += static_cast<unsigned>(f.halfPoints) + f.bold + f.italic + f.underline;
-            if (f.color) formats += f.color->r + f.color->g + f.color->b;
-            if (f.background) formats += f.background->r + f.background->g + f.background->b;
+            formats += static_cast<unsigned>(f.halfPoints + f.bold + f.italic + f.underline);
+            if (f.color) formats += static_cast<unsigned>(f.color->r + f.color->g + f.color->b);
+            if (f.background)
+                formats += static_cast<unsigned>(f.background->r + f.background->g + f.background->b);
             textBytes += run.text.size();
         }
     }

@@ -73,8 +73,6 @@ public:
     const Item& current() const { return m_current; }
     int itemNumber() const { return m_itemNumber; }  // 1 ... 10 (0 while waiting for a pupil)
     int score() const { return m_score; }
-    int tries() const { return m_tries; }
-    int draws() const { return m_draws; }
     bool lastItem() const { return m_itemNumber == kSeriesLength; }
     const std::array<CompleteEntry, kSeriesLength>& entries() const { return m_entries; }
     const std::vector<Item>& table() const { return m_table; }

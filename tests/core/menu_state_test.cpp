@@ -1,11 +1,11 @@
-#include "start/menu_state.h"
+#include "session/menu_state.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
 
-namespace motavia::start {
+namespace motavia::session {
 namespace {
 
 const std::set<Entry> kTeacherSet{
@@ -229,14 +229,12 @@ TEST(MenuState, ChooserCheckMarks) {
     EXPECT_FALSE(m.checked(Entry::Changer));
 }
 
-TEST(MenuState, EntryNamesRoundTrip) {
-    for (std::size_t i = 0; i < kEntryCount; ++i) {
-        const auto e = static_cast<Entry>(i);
-        EXPECT_EQ(entryByName(entryName(e)), e);
-    }
+TEST(MenuState, EntryNamesAreDistinct) {
+    std::set<std::string_view> names;
+    for (std::size_t i = 0; i < kEntryCount; ++i) names.insert(entryName(static_cast<Entry>(i)));
+    EXPECT_EQ(names.size(), kEntryCount);
     EXPECT_EQ(entryName(Entry::LectResultEleve), "mnuLectRésultElève");
-    EXPECT_FALSE(entryByName("mnuNothing").has_value());
 }
 
 }  // namespace
-}  // namespace motavia::start
+}  // namespace motavia::session

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "start/threshold.h"
+#include "catalogue/threshold.h"
 #include "temp_folder.h"
 
 namespace motavia::registers {
@@ -112,11 +112,11 @@ TEST(DefaultPupil, DamagedFilesStillRead) {
 
 TEST(Threshold, FileHoldsOneLine) {
     TempFolder dir;
-    ASSERT_EQ(start::writeThreshold(90, dir.path()), textfile::Status::Ok);
+    ASSERT_EQ(threshold::writeThreshold(90, dir.path()), textfile::Status::Ok);
     EXPECT_EQ(bytesOf(dir / "SEUIL.txt"), "90\r\n");
-    ASSERT_EQ(start::writeThreshold(75, dir.path()), textfile::Status::Ok);
+    ASSERT_EQ(threshold::writeThreshold(75, dir.path()), textfile::Status::Ok);
     EXPECT_EQ(bytesOf(dir / "SEUIL.txt"), "75\r\n");
-    EXPECT_EQ(start::readThreshold(dir.path()), 75);
+    EXPECT_EQ(threshold::readThreshold(dir.path()), 75);
 }
 
 TEST(Threshold, ReadsTheLeadingNumber) {
@@ -130,10 +130,10 @@ TEST(Threshold, ReadsTheLeadingNumber) {
     for (const auto& c : cases) {
         TempFolder dir;
         putBytes(dir / "SEUIL.txt", c.bytes);
-        EXPECT_EQ(start::readThreshold(dir.path()), c.value) << c.bytes;
+        EXPECT_EQ(threshold::readThreshold(dir.path()), c.value) << c.bytes;
     }
     TempFolder none;
-    EXPECT_EQ(start::readThreshold(none.path()), 0);
+    EXPECT_EQ(threshold::readThreshold(none.path()), 0);
 }
 
 }  // namespace

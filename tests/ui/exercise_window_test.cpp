@@ -15,6 +15,7 @@
 #include "platform/ui/shape.h"
 #include "platform/ui/sound.h"
 #include "pupils/ui/simple_combo.h"
+#include "session/ui/session.h"
 #include "start/ui/start_window.h"
 #include "ui_fixture.h"
 
@@ -50,6 +51,7 @@ QByteArray wordList(const std::string& category, const std::string& phrase, cons
 
 struct Exercise : ::testing::Test {
     WorkingFolder folder;
+    std::unique_ptr<Session> session;
     std::unique_ptr<StartWindow> start;
     std::vector<Clip> clips;
 
@@ -63,21 +65,23 @@ struct Exercise : ::testing::Test {
         closeBravo();
         closeEnd();
         start.reset();
+        session.reset();
         ExerciseWindow::randomFactory() = nullptr;
         setClipObserver(nullptr);
     }
     void startProgram() {
-        start = std::make_unique<StartWindow>();
+        session = std::make_unique<Session>();
+        start = std::make_unique<StartWindow>(*session);
         start->show();
     }
-    void teacher(const std::function<void(start::MenuState&)>& change) {
-        start->changeMenus([&](start::MenuState& m) {
+    void teacher(const std::function<void(session::MenuState&)>& change) {
+        session->changeMenus([&](session::MenuState& m) {
             m.rightPassword(true, true);
             change(m);
         });
     }
     QWidget* open(const QString& code) {
-        start->openExercise(code);
+        openExerciseWindow(*session, code);
         return openWindow(u"frmNiveau"_s + code);
     }
     QLineEdit* box(QWidget* w) { return child<QLineEdit>(w, u"txtMotFin"_s); }
@@ -129,7 +133,7 @@ TEST_F(Exercise, OpeningShowsTheFirstItemAtOnce) {
 
 TEST_F(Exercise, AllRightGivesOneHundredAndBravo) {
     startProgram();
-    start->changeMenus([](start::MenuState& m) { m.clickSounds(); });
+    session->changeMenus([](session::MenuState& m) { m.clickSounds(); });
     QWidget* w = open(u"3"_s);
     for (int n = 1; n <= 10; ++n) {
         EXPECT_EQ(str(text(w, u"lblMotDép"_s)), "le chat" + std::to_string(n));
@@ -228,11 +232,11 @@ TEST_F(Exercise, ApostropheBlankIsNormalisedOnlyAfterLowerCaseL) {
 
 TEST_F(Exercise, ErasedPhraseMode) {
     startProgram();
-    teacher([](start::MenuState& m) { m.clickErasedMode(); });
+    teacher([](session::MenuState& m) { m.clickErasedMode(); });
     QWidget* w = open(u"3"_s);
     EXPECT_EQ(str(text(w, u"lblNiveau"_s)), "Niveau 23");
     EXPECT_EQ(str(child<QPushButton>(w, u"cmdEffacer"_s)->text()), "Effacer les ..... et le GN Départ");
-    QSignalSpy pages(start.get(), &StartWindow::lessonPageRequested);
+    QSignalSpy pages(session.get(), &Session::lessonPageRequested);
     auto* phrase = child(w, u"lblMotDép"_s);
     EXPECT_TRUE(phrase->isVisible());
     click(w, u"cmdEffacer"_s);
@@ -260,7 +264,7 @@ TEST_F(Exercise, ErasedPhraseMode) {
 
 TEST_F(Exercise, WithoutTheDotsButtonThePupilTypesAtOnce) {
     startProgram();
-    teacher([](start::MenuState& m) { m.clickDotsButton(); });
+    teacher([](session::MenuState& m) { m.clickDotsButton(); });
     QWidget* w = open(u"3"_s);
     EXPECT_FALSE(child(w, u"cmdEffacer"_s)->isVisible());
     EXPECT_FALSE(box(w)->isReadOnly());
@@ -410,11 +414,12 @@ TEST(ShippedContent, EveryOneAnswerLevelPlays) {
     motavia::testing::WorkingFolder folder;
     folder.copyContent();
     folder.write(QStringLiteral("DEFAUT.txt"), "CM1\r\nZo\xE9\r\n");
-    StartWindow start;
+    Session session;
+    StartWindow start(session);
     for (const exercise::LevelSettings& level : exercise::oneAnswerLevels()) {
         const QString code = qs(level.visible);
         SCOPED_TRACE(level.visible);
-        start.openExercise(code);
+        openExerciseWindow(session, code);
         QWidget* w = motavia::testing::openWindow(u"frmNiveau"_s + code);
         ASSERT_NE(w, nullptr);
         auto* window = static_cast<ExerciseWindow*>(w);

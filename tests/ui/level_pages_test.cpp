@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/rtf_view.h"
+#include "session/ui/session.h"
 #include "start/ui/start_window.h"
 #include "ui_fixture.h"
 
@@ -33,7 +34,7 @@ QStringList numbered(const QString& prefix, int from, int to) {
 }
 
 void setErasedMode(StartWindow& w) {
-    w.changeMenus([](start::MenuState& m) {
+    w.session().changeMenus([](session::MenuState& m) {
         m.rightPassword(false, false);
         m.clickErasedMode();
     });
@@ -41,12 +42,13 @@ void setErasedMode(StartWindow& w) {
 
 struct Pages : ::testing::Test {
     WorkingFolder folder;
+    Session session;
     StartWindow* start = nullptr;
 
     void SetUp() override {
         folder.copyContent();
         folder.write(u"DEFAUT.txt"_s, "CM2\r\nL\xE9o\r\n");
-        start = new StartWindow;
+        start = new StartWindow(session);
         start->show();
     }
     void TearDown() override { delete start; }
@@ -190,8 +192,9 @@ TEST_F(Pages, ReturnKeepsTheSecondPageBlinking) {
 
 TEST(PagesWithoutPupil, ShowEmptyLabelsAndStillWork) {
     WorkingFolder folder;
-    StartWindow start;
-    start.showSecondPage();  // the page may be open while no pupil is chosen
+    Session session;
+    StartWindow start(session);
+    showSecondPage(session);  // the page may be open while no pupil is chosen
     QWidget* suite = openWindow(u"frmSuite"_s);
     ASSERT_NE(suite, nullptr);
     EXPECT_TRUE(child<QLabel>(suite, u"lblNomElève"_s)->text().isEmpty());

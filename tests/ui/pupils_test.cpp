@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "pupils/ui/name_dialogs.h"
 #include "pupils/ui/simple_combo.h"
+#include "session/ui/session.h"
 #include "start/ui/start_window.h"
 #include "ui_fixture.h"
 
@@ -26,14 +28,20 @@ constexpr auto kPupilDialog = u"frmEntréeChoixElève";
 
 struct Dialogs : ::testing::Test {
     WorkingFolder folder;
+    std::unique_ptr<Session> session;
     std::unique_ptr<StartWindow> start;
 
     void startProgram() {
-        start = std::make_unique<StartWindow>();
+        start.reset();
+        session = std::make_unique<Session>();
+        start = std::make_unique<StartWindow>(*session);
         start->show();
     }
     void SetUp() override {}
-    void TearDown() override { start.reset(); }
+    void TearDown() override {
+        start.reset();
+        session.reset();
+    }
 
     void trigger(const QString& entry) {
         QAction* a = start->action(entry);
@@ -136,7 +144,7 @@ TEST_F(Dialogs, FirstClassIsAddedChosenAndStored) {
     press(d, u"cmdOK"_s);
     EXPECT_EQ(dialog(kClassDialog), nullptr);
     EXPECT_TRUE(start->isEnabled());
-    EXPECT_EQ(str(start->currentClass()), "CM1 B");
+    EXPECT_EQ(str(session->currentClass()), "CM1 B");
     EXPECT_EQ(folder.read(u"CLASSES.txt"_s), "CM1 B\r\n");
 }
 
@@ -204,13 +212,13 @@ TEST_F(Dialogs, ChoosingAClassClearsThePupilAndKeepsTheButtons) {
     folder.write(u"CLASSES.txt"_s, "CM1\r\n");
     startProgram();
     trigger(u"mnuEntChoixClasse"_s);
-    EXPECT_TRUE(start->currentPupil().isEmpty());
+    EXPECT_TRUE(session->currentPupil().isEmpty());
     EXPECT_FALSE(start->action(u"mnuLectRésultElève"_s)->isEnabled());
     QWidget* d = dialog(kClassDialog);
     clickName(d, u"CM1"_s);
     press(d, u"cmdOK"_s);
-    EXPECT_EQ(str(start->currentClass()), "CM1");  // the same class again
-    EXPECT_TRUE(start->currentPupil().isEmpty());
+    EXPECT_EQ(str(session->currentClass()), "CM1");  // the same class again
+    EXPECT_TRUE(session->currentPupil().isEmpty());
     EXPECT_TRUE(child<QPushButton>(start.get(), u"cmd3"_s)->isEnabled());
 }
 
@@ -261,7 +269,7 @@ TEST_F(Dialogs, PupilsAddedAreStoredAtOk) {
     press(d, u"cmdOK"_s);
     EXPECT_EQ(dialog(kPupilDialog), nullptr);
     EXPECT_EQ(folder.read(u"ELEVESCM1 B.txt"_s), "Ana\r\n\xE9mile\r\nL\xE9o\r\nZo\xE9\r\n");
-    EXPECT_EQ(str(start->currentPupil()), "Zoé");
+    EXPECT_EQ(str(session->currentPupil()), "Zoé");
     EXPECT_TRUE(start->isEnabled());
     EXPECT_FALSE(start->action(u"mnuLectRésultElève"_s)->isEnabled());  // Zoé has no results file
 }
@@ -285,14 +293,14 @@ TEST_F(Dialogs, OtherPupilFromAnExerciseWindow) {
     auto* label = new QLabel(u"Ana"_s, &exercise);
     label->setObjectName(u"lblNomElève"_s);
     exercise.show();
-    start->openPupilDialog(&exercise);
+    openPupilDialog(*session, &exercise);
     EXPECT_FALSE(exercise.isEnabled());
     EXPECT_FALSE(start->isEnabled());
     chooseThroughDialog(kPupilDialog, {u"Noé"_s}, u"Noé"_s);
     EXPECT_TRUE(exercise.isEnabled());
     EXPECT_TRUE(start->isEnabled());
     EXPECT_EQ(str(label->text()), "Noé");
-    EXPECT_EQ(str(start->currentPupil()), "Noé");
+    EXPECT_EQ(str(session->currentPupil()), "Noé");
 }
 
 TEST_F(Dialogs, UnwritableFolderKeepsTheDialogOpen) {
@@ -312,7 +320,7 @@ TEST_F(Dialogs, UnwritableFolderKeepsTheDialogOpen) {
     EXPECT_EQ(str(folder.messages.back().title), "Erreur");
     EXPECT_EQ(dialog(kClassDialog), d);
     EXPECT_FALSE(start->isEnabled());
-    EXPECT_TRUE(start->currentClass().isEmpty());
+    EXPECT_TRUE(session->currentClass().isEmpty());
 }
 
 TEST_F(Dialogs, RegisterNamesEditedByHandAreCheckedAtOk) {
@@ -324,7 +332,7 @@ TEST_F(Dialogs, RegisterNamesEditedByHandAreCheckedAtOk) {
     press(d, u"cmdOK"_s);
     EXPECT_NE(lastMessage().find("ne doit contenir aucun des caractères"), std::string::npos);
     EXPECT_EQ(dialog(kClassDialog), d);
-    EXPECT_TRUE(start->currentClass().isEmpty());
+    EXPECT_TRUE(session->currentClass().isEmpty());
 }
 
 TEST_F(Dialogs, DefaultPupilStoredAndRemoved) {
@@ -337,9 +345,9 @@ TEST_F(Dialogs, DefaultPupilStoredAndRemoved) {
     EXPECT_TRUE(teacherEntriesOn().empty());
     EXPECT_TRUE(start->action(u"mnuLectRésultElève"_s)->isEnabled());
 
-    start = std::make_unique<StartWindow>();  // next start restores them
-    EXPECT_EQ(str(start->currentPupil()), "Zoé Martin");
-    EXPECT_EQ(str(start->currentClass()), "CM1 B");
+    startProgram();  // next start restores them
+    EXPECT_EQ(str(session->currentPupil()), "Zoé Martin");
+    EXPECT_EQ(str(session->currentClass()), "CM1 B");
 
     password(u"MX47HTNC"_s);
     trigger(u"mnuEnleverEleveDefaut"_s);
@@ -347,7 +355,7 @@ TEST_F(Dialogs, DefaultPupilStoredAndRemoved) {
     EXPECT_FALSE(start->action(u"mnuLectRésultElève"_s)->isEnabled());
     EXPECT_FALSE(start->action(u"mnuLireResComp"_s)->isEnabled());
     EXPECT_TRUE(teacherEntriesOn().empty());
-    EXPECT_EQ(str(start->currentPupil()), "Zoé Martin");  // only the file goes
+    EXPECT_EQ(str(session->currentPupil()), "Zoé Martin");  // only the file goes
 }
 
 TEST_F(Dialogs, DefaultPupilWithoutPupilKeepsAnEmptyLine) {
@@ -355,7 +363,7 @@ TEST_F(Dialogs, DefaultPupilWithoutPupilKeepsAnEmptyLine) {
     chooseClass(u"CM1"_s);
     password(u"MX47HTNC"_s);
     EXPECT_FALSE(start->action(u"mnuEleveDefaut"_s)->isEnabled());  // pupil-bound
-    start->changeMenus([](start::MenuState& m) { m.rightPassword(true, true); });
+    session->changeMenus([](session::MenuState& m) { m.rightPassword(true, true); });
     trigger(u"mnuEleveDefaut"_s);
     EXPECT_EQ(folder.read(u"DEFAUT.txt"_s), "CM1\r\n\r\n");
 }

@@ -12,6 +12,7 @@
 
 #include "platform/ui/rtf_view.h"
 #include "platform/ui/shape.h"
+#include "session/ui/session.h"
 #include "ui_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -35,8 +36,8 @@ QColor backColour(QLabel* label) { return label->palette().color(QPalette::Windo
 
 // Enters teacher mode as the password dialog will.
 void teacherMode(StartWindow& w) {
-    w.changeMenus([&](start::MenuState& m) {
-        m.rightPassword(!w.currentPupil().isEmpty(), !w.currentClass().isEmpty());
+    w.session().changeMenus([&](session::MenuState& m) {
+        m.rightPassword(!w.session().currentPupil().isEmpty(), !w.session().currentClass().isEmpty());
     });
 }
 
@@ -51,7 +52,8 @@ std::vector<std::string> levelCaptions(const StartWindow& w) {
 
 TEST(StartWindow, FirstStartInAnEmptyFolder) {
     WorkingFolder folder;
-    StartWindow w;
+    Session session;
+    StartWindow w(session);
     w.show();
     EXPECT_EQ(str(w.objectName()), "frmDébut");
     EXPECT_EQ(str(w.windowTitle()), "MOTAVIA   2007     Début");
@@ -74,7 +76,8 @@ TEST(StartWindow, FirstStartInAnEmptyFolder) {
 
 TEST(StartWindow, MenuBarTextsAndStates) {
     WorkingFolder folder;
-    StartWindow w;
+    Session session;
+    StartWindow w(session);
     const struct {
         const char* name;
         const char* text;
@@ -129,10 +132,11 @@ TEST(StartWindow, StartWithDefaultPupil) {
     WorkingFolder folder;
     folder.copyContent();
     folder.write(u"DEFAUT.txt"_s, "CM1 B\r\nZo\xE9 Martin\r\n");
-    StartWindow w;
+    Session session;
+    StartWindow w(session);
     w.show();
-    EXPECT_EQ(str(w.currentClass()), "CM1 B");
-    EXPECT_EQ(str(w.currentPupil()), "Zoé Martin");
+    EXPECT_EQ(str(w.session().currentClass()), "CM1 B");
+    EXPECT_EQ(str(w.session().currentPupil()), "Zoé Martin");
     for (int i = 1; i <= 10; ++i)
         EXPECT_TRUE(child<QPushButton>(&w, u"cmd"_s + QString::number(i))->isEnabled());
     EXPECT_TRUE(child(&w, u"cmdSuite"_s)->isVisible());
@@ -152,7 +156,8 @@ TEST(StartWindow, DamagedDefaultPupilFilesStillStart) {
     for (const QByteArray& bytes : damaged) {
         WorkingFolder folder;
         folder.write(u"DEFAUT.txt"_s, bytes);
-        StartWindow w;
+        Session session;
+        StartWindow w(session);
         w.show();
         EXPECT_TRUE(child(&w, u"cmdSuite"_s)->isVisible());
         EXPECT_TRUE(child<QPushButton>(&w, u"cmd3"_s)->isEnabled());
@@ -168,7 +173,8 @@ TEST(StartWindow, DamagedOrUnreadablePanesAreEmpty) {
     folder.write(u"TITNIV3.rtf"_s, QByteArray("\x00\x01\xFF binary", 10));
     QFile::remove(folder.file(u"ConsDéb.rtf"_s));
     ASSERT_TRUE(QDir(folder.path()).mkdir(u"ConsDéb.rtf"_s));  // a folder where a file should be
-    StartWindow w;
+    Session session;
+    StartWindow w(session);
     w.show();
     EXPECT_TRUE(child<RtfView>(&w, u"RTB(0)"_s)->toPlainText().isEmpty());
     EXPECT_TRUE(child<RtfView>(&w, u"RTB(1)"_s)->toPlainText().startsWith(u"Le détermin"_s));
@@ -181,7 +187,8 @@ TEST(StartWindow, DamagedOrUnreadablePanesAreEmpty) {
 TEST(StartWindow, ThresholdIsBackToNinetyAtEveryStart) {
     WorkingFolder folder;
     {
-        StartWindow w;
+        Session session;
+        StartWindow w(session);
         teacherMode(w);
         act(w, u"mnuSeuil75"_s)->trigger();
         EXPECT_EQ(folder.read(u"SEUIL.txt"_s), "75\r\n");
@@ -189,7 +196,8 @@ TEST(StartWindow, ThresholdIsBackToNinetyAtEveryStart) {
         EXPECT_FALSE(act(w, u"mnuSeuil90"_s)->isChecked());
         EXPECT_FALSE(act(w, u"mnuSeuilEnreg"_s)->isEnabled());  // password needed again
     }
-    StartWindow again;
+    Session session_again;
+    StartWindow again(session_again);
     EXPECT_EQ(folder.read(u"SEUIL.txt"_s), "90\r\n");
     EXPECT_TRUE(again.action(u"mnuSeuil90"_s)->isChecked());
 }
@@ -198,7 +206,8 @@ TEST(StartWindow, ErasedModeRelabelsTheWindow) {
     WorkingFolder folder;
     folder.copyContent();
     folder.write(u"DEFAUT.txt"_s, "CM1\r\nAna\r\n");
-    StartWindow w;
+    Session session;
+    StartWindow w(session);
     w.show();
     auto* mode = child<QLabel>(&w, u"Label1"_s);
     EXPECT_EQ(levelCaptions(w),
@@ -234,7 +243,8 @@ TEST(StartWindow, ErasedModeRelabelsTheWindow) {
 TEST(StartWindow, ExtendedListsOptionDisablesThePupilResults) {
     WorkingFolder folder;
     folder.write(u"DEFAUT.txt"_s, "CM1\r\nAna\r\n");
-    StartWindow w;
+    Session session;
+    StartWindow w(session);
     teacherMode(w);
     act(w, u"mnuListesEtendues"_s)->trigger();
     EXPECT_FALSE(act(w, u"mnuListesEtendues"_s)->isChecked());
@@ -245,18 +255,20 @@ TEST(StartWindow, ExtendedListsOptionDisablesThePupilResults) {
 
 TEST(StartWindow, SoundsToggleWithoutPassword) {
     WorkingFolder folder;
-    StartWindow w;
+    Session session;
+    StartWindow w(session);
     act(w, u"mnuSons"_s)->trigger();
     EXPECT_TRUE(act(w, u"mnuSons"_s)->isChecked());
-    EXPECT_TRUE(w.menuState().sounds());
+    EXPECT_TRUE(w.session().menus().sounds());
     act(w, u"mnuSons"_s)->trigger();
-    EXPECT_FALSE(w.menuState().sounds());
+    EXPECT_FALSE(w.session().menus().sounds());
 }
 
 TEST(StartWindow, ClicksNeverLeaveAStrayCheckMark) {
     WorkingFolder folder;
     folder.write(u"DEFAUT.txt"_s, "CM1\r\nAna\r\n");
-    StartWindow w;
+    Session session;
+    StartWindow w(session);
     EXPECT_FALSE(act(w, u"mnuLectRésultElève"_s)->isCheckable());
     act(w, u"mnuLireResComp"_s)->trigger();  // carries a mark only for the level chooser
     EXPECT_FALSE(act(w, u"mnuLireResComp"_s)->isChecked());
@@ -268,7 +280,8 @@ TEST(StartWindow, ClicksNeverLeaveAStrayCheckMark) {
 
 TEST(StartWindow, TitleBlinksBlueOnTheFirstTick) {
     WorkingFolder folder;
-    StartWindow w;
+    Session session;
+    StartWindow w(session);
     auto* title = child<QLabel>(&w, u"lblTitre"_s);
     auto* shape4 = child<ShapeFrame>(&w, u"Shape4"_s);
     auto* shape5 = child<ShapeFrame>(&w, u"Shape5"_s);
@@ -287,7 +300,8 @@ TEST(StartWindow, TitleBlinksBlueOnTheFirstTick) {
 
 TEST(StartWindow, QuitButtonEndsTheProgram) {
     WorkingFolder folder;
-    StartWindow w;
+    Session session;
+    StartWindow w(session);
     QSignalSpy quit(&w, &StartWindow::quitRequested);
     w.show();
     w.findChild<QPushButton*>(u"cmdQuitter"_s)->click();
@@ -302,13 +316,14 @@ TEST(StartWindow, UnwritableFolderKeepsTheProgramUsable) {
     ASSERT_TRUE(QDir().mkdir(gone));
     ASSERT_TRUE(QDir::setCurrent(gone));
     ASSERT_TRUE(QDir().rmdir(gone));
-    StartWindow w;
+    Session session;
+    StartWindow w(session);
     w.show();
     EXPECT_TRUE(folder.messages.empty());
-    EXPECT_EQ(w.menuState().threshold(), 90);
+    EXPECT_EQ(w.session().menus().threshold(), 90);
     teacherMode(w);
     act(w, u"mnuSeuil80"_s)->trigger();
-    EXPECT_EQ(w.menuState().threshold(), 80);  // kept in memory
+    EXPECT_EQ(w.session().menus().threshold(), 80);  // kept in memory
     EXPECT_TRUE(act(w, u"mnuSeuil80"_s)->isChecked());
     ASSERT_EQ(folder.messages.size(), 1u);
     EXPECT_EQ(str(folder.messages[0].title), "Erreur");

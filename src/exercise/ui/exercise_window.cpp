@@ -4,15 +4,16 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/results_files.h"
+#include "catalogue/threshold.h"
 #include "exercise/results_record.h"
 #include "exercise/ui/feedback_windows.h"
+#include "platform/ui/look.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/shape.h"
 #include "platform/ui/sound.h"
 #include "pupils/name_rules.h"
-#include "start/threshold.h"
-#include "start/ui/page_parts.h"
-#include "start/ui/start_window.h"
+#include "pupils/ui/name_dialogs.h"
+#include "session/ui/session.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,7 +27,7 @@ constexpr int kHeight = 500;
 constexpr int kRightColumn = 744;
 constexpr int kButtonWidth = 140;
 constexpr int kButtonHeight = 44;
-constexpr int kDotsTop = 3480; // twips: the dots button above "Valider"
+constexpr int kDotsTop = 3480;  // twips: the dots button above "Valider"
 constexpr int kMiddleLeft = 150;
 constexpr int kMiddleWidth = 570;
 constexpr int kBigPoints = 40;
@@ -37,537 +38,465 @@ const QColor kGreen(0, 160, 0);
 const QColor kPhraseFrame(128, 0, 0);
 const QColor kBackground(255, 255, 224);
 
-QLabel *makeSizedLabel(QWidget *parent, const QString &name,
-                       const QString &text, const QRect &geometry,
+QLabel* makeSizedLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
                        int points = 12, bool bold = false) {
-  QLabel *label = makeLabel(parent, name, text, geometry);
-  label->setFont(programFont(points, bold));
-  return label;
+    QLabel* label = makeLabel(parent, name, text, geometry);
+    label->setFont(programFont(points, bold));
+    return label;
 }
 
 // The largest size up to 40 points at which the texts fit the width, so
 // that long sentences stay whole.
-int fittingPoints(const QStringList &texts, int width) {
-  for (int points = kBigPoints; points > 14; points -= 2) {
-    const QFontMetrics metrics(programFont(points, true));
-    bool fits = true;
-    for (const QString &t : texts)
-      fits = fits && metrics.horizontalAdvance(t) <= width;
-    if (fits)
-      return points;
-  }
-  return 14;
+int fittingPoints(const QStringList& texts, int width) {
+    for (int points = kBigPoints; points > 14; points -= 2) {
+        const QFontMetrics metrics(programFont(points, true));
+        bool fits = true;
+        for (const QString& t : texts) fits = fits && metrics.horizontalAdvance(t) <= width;
+        if (fits) return points;
+    }
+    return 14;
 }
 
-void setTextColour(QLineEdit *box, const QColor &colour) {
-  QPalette palette = box->palette();
-  palette.setColor(QPalette::Text, colour);
-  box->setPalette(palette);
+void setTextColour(QLineEdit* box, const QColor& colour) {
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, colour);
+    box->setPalette(palette);
 }
 
-std::string utf8(const QString &s) { return s.toStdString(); }
+std::string utf8(const QString& s) { return s.toStdString(); }
 
-} // namespace
+}  // namespace
 
-std::function<std::unique_ptr<exercise::RandomSource>()> &
-ExerciseWindow::randomFactory() {
-  static std::function<std::unique_ptr<exercise::RandomSource>()> factory;
-  return factory;
+ExerciseWindow* openExerciseWindow(Session& session, const QString& visibleCode) {
+    return session.windows().showOrRaise(u"frmNiveau"_s + visibleCode,
+                                         [&] { return ExerciseWindow::open(session, visibleCode); });
 }
 
-ExerciseWindow *
-ExerciseWindow::open(StartWindow *start, const QString &visibleCode,
-                     std::unique_ptr<exercise::RandomSource> random) {
-  const exercise::LevelSettings *level = exercise::findLevel(utf8(visibleCode));
-  if (!level)
-    return nullptr;
-  exercise::WordListRead read = exercise::readWordList(utf8(visibleCode));
-  const QString file =
-      qs(catalogue::wordListFile(utf8(visibleCode)).value_or(std::string()));
-  if (read.status == exercise::WordListRead::Status::Incomplete) {
-    messages::error(
-        start,
-        u"Le fichier %1 est incomplet : il ne contient que %2 question(s) "
-        u"complète(s) sur 50, "
-        u"ce niveau ne peut donc pas s'ouvrir. Complétez-le avec « Visualiser "
-        u"et changer "
-        u"des mots d'un niveau » (menu Fichier, après le mot de passe)."_s
-            .arg(file)
-            .arg(read.completeItems));
-    return nullptr;
-  }
-  if (read.status == exercise::WordListRead::Status::Unreadable) {
-    messages::error(
-        start,
-        u"Le fichier %1 n'a pas pu être lu : ce niveau ne peut pas s'ouvrir."_s
-            .arg(file));
-    return nullptr;
-  }
-  if (!random)
-    random = randomFactory() ? randomFactory()()
-                             : std::make_unique<exercise::ClockRandom>();
-  return new ExerciseWindow(start, *level, std::move(read.list),
-                            std::move(random));
+std::function<std::unique_ptr<exercise::RandomSource>()>& ExerciseWindow::randomFactory() {
+    static std::function<std::unique_ptr<exercise::RandomSource>()> factory;
+    return factory;
 }
 
-ExerciseWindow::ExerciseWindow(StartWindow *start,
-                               const exercise::LevelSettings &level,
-                               exercise::WordList list,
-                               std::unique_ptr<exercise::RandomSource> random)
-    : QWidget(nullptr, Qt::Window), m_start(start), m_level(level),
-      m_code(qs(level.visible)), m_instruction(qs(list.instruction)),
-      m_random(std::move(random)), m_series(std::make_unique<exercise::Series>(
-                                       std::move(list.items), *m_random)) {
-  prepareWindow(this, u"frmNiveau"_s + m_code,
-                qs(catalogue::findVisible(level.visible)->instruction),
-                kBackground);
-  buildControls();
-  setFixedSize(kWidth, kHeight);
-  centreOnScreen(this);
-  load();
+ExerciseWindow* ExerciseWindow::open(Session& session, const QString& visibleCode,
+                                     std::unique_ptr<exercise::RandomSource> random) {
+    const exercise::LevelSettings* level = exercise::findLevel(utf8(visibleCode));
+    if (!level) return nullptr;
+    exercise::WordListRead read = exercise::readWordList(utf8(visibleCode), session.state().folder());
+    const QString file = qs(catalogue::wordListFile(utf8(visibleCode)).value_or(std::string()));
+    if (read.status == exercise::WordListRead::Status::Incomplete) {
+        messages::error(
+            session.startWindow(),
+            u"Le fichier %1 est incomplet : il ne contient que %2 question(s) complète(s) sur 50, "
+            u"ce niveau ne peut donc pas s'ouvrir. Complétez-le avec « Visualiser et changer "
+            u"des mots d'un niveau » (menu Fichier, après le mot de passe)."_s.arg(file)
+                .arg(read.completeItems));
+        return nullptr;
+    }
+    if (read.status == exercise::WordListRead::Status::Unreadable) {
+        messages::error(session.startWindow(),
+                        u"Le fichier %1 n'a pas pu être lu : ce niveau ne peut pas s'ouvrir."_s.arg(file));
+        return nullptr;
+    }
+    if (!random) random = randomFactory() ? randomFactory()() : std::make_unique<exercise::ClockRandom>();
+    return new ExerciseWindow(session, *level, std::move(read.list), std::move(random));
+}
+
+ExerciseWindow::ExerciseWindow(Session& session, const exercise::LevelSettings& level,
+                               exercise::WordList list, std::unique_ptr<exercise::RandomSource> random)
+    : QWidget(nullptr, Qt::Window),
+      m_session(session),
+      m_level(level),
+      m_code(qs(level.visible)),
+      m_instruction(qs(list.instruction)),
+      m_random(std::move(random)),
+      m_series(std::make_unique<exercise::Series>(std::move(list.items), *m_random)) {
+    prepareWindow(this, u"frmNiveau"_s + m_code, qs(catalogue::findVisible(level.visible)->instruction),
+                  kBackground);
+    buildControls();
+    setFixedSize(kWidth, kHeight);
+    centreOnScreen(this);
+    load();
 }
 
 void ExerciseWindow::buildControls() {
-  m_title = makeSizedLabel(this, u"lblTitre"_s, u" MOTAVIA "_s,
-                           QRect(16, 8, 200, 40), 24);
-  paintLabel(m_title, Qt::white, kRed);
-  m_levelLabel = makeSizedLabel(this, u"lblNiveau"_s, QString(),
-                                QRect(236, 12, 200, 32), 16, true);
-  m_explanations = makeSizedLabel(this, u"lblExplications"_s, QString(),
-                                  QRect(16, 56, 704, 48), 13);
-  m_explanations->setWordWrap(true);
+    m_title = makeSizedLabel(this, u"lblTitre"_s, u" MOTAVIA "_s, QRect(16, 8, 200, 40), 24);
+    paintLabel(m_title, Qt::white, kRed);
+    m_levelLabel = makeSizedLabel(this, u"lblNiveau"_s, QString(), QRect(236, 12, 200, 32), 16, true);
+    m_explanations = makeSizedLabel(this, u"lblExplications"_s, QString(), QRect(16, 56, 704, 48), 13);
+    m_explanations->setWordWrap(true);
 
-  m_label1 = makeSizedLabel(this, u"Label1"_s, QString(),
-                            QRect(16, 126, 126, 56), 14, true);
-  m_label1->setWordWrap(true);
-  m_shape1 = new ShapeFrame(u"Shape1"_s, kPhraseFrame, 3, this);
-  m_shape1->setGeometry(kMiddleLeft - 8, 110, kMiddleWidth + 16, 88);
-  m_phrase = makeSizedLabel(this, u"lblMotDép"_s, QString(),
-                            QRect(kMiddleLeft, 116, kMiddleWidth, 76),
-                            kBigPoints, true);
-  m_phrase->setAlignment(Qt::AlignCenter);
+    m_label1 = makeSizedLabel(this, u"Label1"_s, QString(), QRect(16, 126, 126, 56), 14, true);
+    m_label1->setWordWrap(true);
+    m_shape1 = new ShapeFrame(u"Shape1"_s, kPhraseFrame, 3, this);
+    m_shape1->setGeometry(kMiddleLeft - 8, 110, kMiddleWidth + 16, 88);
+    m_phrase = makeSizedLabel(this, u"lblMotDép"_s, QString(), QRect(kMiddleLeft, 116, kMiddleWidth, 76),
+                              kBigPoints, true);
+    m_phrase->setAlignment(Qt::AlignCenter);
 
-  m_error = makeSizedLabel(
-      this, u"lblErreur"_s,
-      u"Tu t'es trompé ! Tu peux cliquer sur Aide avant de corriger ta réponse."_s,
-      QRect(kMiddleLeft, 202, kMiddleWidth, 28), 12, true);
-  paintLabel(m_error, Qt::black, QColor(255, 255, 0));
-  m_error->setAlignment(Qt::AlignCenter);
-  m_showAnswer = makeSizedLabel(
-      this, u"lblMessBr"_s, u"Regarde la bonne réponse ci-dessous !"_s,
-      QRect(kMiddleLeft, 202, kMiddleWidth, 28), 12, true);
-  paintLabel(m_showAnswer, QColor(0, 255, 255), QColor(128, 0, 128));
-  m_showAnswer->setAlignment(Qt::AlignCenter);
+    m_error = makeSizedLabel(this, u"lblErreur"_s,
+                             u"Tu t'es trompé ! Tu peux cliquer sur Aide avant de corriger ta réponse."_s,
+                             QRect(kMiddleLeft, 202, kMiddleWidth, 28), 12, true);
+    paintLabel(m_error, Qt::black, QColor(255, 255, 0));
+    m_error->setAlignment(Qt::AlignCenter);
+    m_showAnswer = makeSizedLabel(this, u"lblMessBr"_s, u"Regarde la bonne réponse ci-dessous !"_s,
+                                  QRect(kMiddleLeft, 202, kMiddleWidth, 28), 12, true);
+    paintLabel(m_showAnswer, QColor(0, 255, 255), QColor(128, 0, 128));
+    m_showAnswer->setAlignment(Qt::AlignCenter);
 
-  m_label2 = makeSizedLabel(this, u"Label2"_s, QString(),
-                            QRect(16, 246, 126, 56), 14, true);
-  m_label2->setWordWrap(true);
-  m_shape2 = new ShapeFrame(u"Shape2"_s, kBlue, 4, this);
-  m_shape2->setGeometry(kMiddleLeft - 8, 234, kMiddleWidth + 16, 88);
-  m_box = new QLineEdit(this);
-  m_box->setObjectName(u"txtMotFin"_s);
-  m_box->setFont(programFont(kBigPoints, true));
-  m_box->setAlignment(Qt::AlignCenter);
-  m_box->setGeometry(kMiddleLeft, 240, kMiddleWidth, 76);
+    m_label2 = makeSizedLabel(this, u"Label2"_s, QString(), QRect(16, 246, 126, 56), 14, true);
+    m_label2->setWordWrap(true);
+    m_shape2 = new ShapeFrame(u"Shape2"_s, kBlue, 4, this);
+    m_shape2->setGeometry(kMiddleLeft - 8, 234, kMiddleWidth + 16, 88);
+    m_box = new QLineEdit(this);
+    m_box->setObjectName(u"txtMotFin"_s);
+    m_box->setFont(programFont(kBigPoints, true));
+    m_box->setAlignment(Qt::AlignCenter);
+    m_box->setGeometry(kMiddleLeft, 240, kMiddleWidth, 76);
 
-  auto button = [this](const QString &name, const QString &text,
-                       const QString &tip = QString()) {
-    QPushButton *b =
-        makeButton(this, name, text, tip,
-                   QRect(kRightColumn, 0, kButtonWidth, kButtonHeight));
-    b->setFont(programFont(14));
-    return b;
-  };
-  m_help = button(u"cmdAide"_s, u"&Aide"_s);
-  m_help->move(kRightColumn, 126);
-  m_dots = button(u"cmdEffacer"_s, u"&Effacer les ....."_s);
-  m_dots->setGeometry(kRightColumn, kDotsTop / kTwipsPerPixel, kButtonWidth,
-                      64);
-  m_dots->setFont(programFont(16));
-  m_validate = button(u"cmdValider"_s, u"&Valider"_s);
-  m_next = button(u"cmdSuivant"_s, u"&Suivant"_s);
+    auto button = [this](const QString& name, const QString& text, const QString& tip = QString()) {
+        QPushButton* b =
+            makeButton(this, name, text, tip, QRect(kRightColumn, 0, kButtonWidth, kButtonHeight));
+        b->setFont(programFont(14));
+        return b;
+    };
+    m_help = button(u"cmdAide"_s, u"&Aide"_s);
+    m_help->move(kRightColumn, 126);
+    m_dots = button(u"cmdEffacer"_s, u"&Effacer les ....."_s);
+    m_dots->setGeometry(kRightColumn, kDotsTop / kTwipsPerPixel, kButtonWidth, 64);
+    m_dots->setFont(programFont(16));
+    m_validate = button(u"cmdValider"_s, u"&Valider"_s);
+    m_next = button(u"cmdSuivant"_s, u"&Suivant"_s);
 
-  m_triesCaption =
-      makeSizedLabel(this, u"lblEssais"_s, u"Nombre d'essais sur 10"_s,
-                     QRect(16, 340, 190, 26));
-  m_itemNumber = makeSizedLabel(this, u"lblNbEssais"_s, QString(),
-                                QRect(210, 340, 50, 26), 14, true);
-  m_scoreCaption = makeSizedLabel(this, u"lblScore"_s, u"Score sur 100"_s,
-                                  QRect(16, 372, 190, 26));
-  m_points = makeSizedLabel(this, u"lblNbPoints"_s, QString(),
-                            QRect(210, 372, 50, 26), 14, true);
-  m_progress = new QProgressBar(this);
-  m_progress->setObjectName(u"ProgressBar1"_s);
-  m_progress->setRange(0, 100);
-  m_progress->setTextVisible(false);
-  m_progress->setGeometry(16, 406, 244, 20);
+    m_triesCaption =
+        makeSizedLabel(this, u"lblEssais"_s, u"Nombre d'essais sur 10"_s, QRect(16, 340, 190, 26));
+    m_itemNumber = makeSizedLabel(this, u"lblNbEssais"_s, QString(), QRect(210, 340, 50, 26), 14, true);
+    m_scoreCaption = makeSizedLabel(this, u"lblScore"_s, u"Score sur 100"_s, QRect(16, 372, 190, 26));
+    m_points = makeSizedLabel(this, u"lblNbPoints"_s, QString(), QRect(210, 372, 50, 26), 14, true);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(u"ProgressBar1"_s);
+    m_progress->setRange(0, 100);
+    m_progress->setTextVisible(false);
+    m_progress->setGeometry(16, 406, 244, 20);
 
-  m_pupil = makeSizedLabel(this, u"lblNomElève"_s, QString(),
-                           QRect(290, 340, 250, 28), 14, true);
-  paintLabel(m_pupil, colours::kPupilBlue, colours::kTitleBlue);
-  m_class = makeSizedLabel(this, u"lblClasse"_s, QString(),
-                           QRect(290, 374, 250, 28), 14, true);
-  paintLabel(m_class, colours::kClassOrange, Qt::black);
+    m_pupil = makeSizedLabel(this, u"lblNomElève"_s, QString(), QRect(290, 340, 250, 28), 14, true);
+    paintLabel(m_pupil, colours::kPupilBlue, colours::kTitleBlue);
+    m_class = makeSizedLabel(this, u"lblClasse"_s, QString(), QRect(290, 374, 250, 28), 14, true);
+    paintLabel(m_class, colours::kClassOrange, Qt::black);
 
-  m_restart = button(u"cmdRecommencer"_s, u"&Commencer"_s);
-  m_restart->move(430, 444);
-  m_otherPupil =
-      button(u"cmdNE"_s, u"Autre élève"_s,
-             u"Cliquez ici pour changer d'élève et garder la même activité."_s);
-  m_otherPupil->move(584, 444);
-  m_close = button(
-      u"cmdFermer"_s, u"&Fermer"_s,
-      u"Clique ici pour fermer cette fenêtre et revenir à la page de départ."_s);
-  m_close->move(kRightColumn, 444);
+    m_restart = button(u"cmdRecommencer"_s, u"&Commencer"_s);
+    m_restart->move(430, 444);
+    m_otherPupil = button(u"cmdNE"_s, u"Autre élève"_s,
+                          u"Cliquez ici pour changer d'élève et garder la même activité."_s);
+    m_otherPupil->move(584, 444);
+    m_close = button(u"cmdFermer"_s, u"&Fermer"_s,
+                     u"Clique ici pour fermer cette fenêtre et revenir à la page de départ."_s);
+    m_close->move(kRightColumn, 444);
 
-  m_bravoTimer = new QTimer(this);
-  m_bravoTimer->setObjectName(u"Timer1"_s);
-  m_bravoTimer->setInterval(1000);
-  m_endTimer = new QTimer(this);
-  m_endTimer->setObjectName(u"Timer4"_s);
-  m_endTimer->setInterval(1000);
+    m_bravoTimer = new QTimer(this);
+    m_bravoTimer->setObjectName(u"Timer1"_s);
+    m_bravoTimer->setInterval(1000);
+    m_endTimer = new QTimer(this);
+    m_endTimer->setObjectName(u"Timer4"_s);
+    m_endTimer->setInterval(1000);
 
-  connect(m_dots, &QPushButton::clicked, this, &ExerciseWindow::onDots);
-  connect(m_validate, &QPushButton::clicked, this, &ExerciseWindow::onValidate);
-  connect(m_help, &QPushButton::clicked, this, &ExerciseWindow::onHelp);
-  connect(m_next, &QPushButton::clicked, this, &ExerciseWindow::onNext);
-  connect(m_otherPupil, &QPushButton::clicked, this,
-          &ExerciseWindow::onOtherPupil);
-  connect(m_restart, &QPushButton::clicked, this, &ExerciseWindow::onRestart);
-  connect(m_close, &QPushButton::clicked, this, &QWidget::close);
-  connect(m_bravoTimer, &QTimer::timeout, this, &ExerciseWindow::onBravoTick);
-  connect(m_endTimer, &QTimer::timeout, this, &ExerciseWindow::onEndTick);
+    connect(m_dots, &QPushButton::clicked, this, &ExerciseWindow::onDots);
+    connect(m_validate, &QPushButton::clicked, this, &ExerciseWindow::onValidate);
+    connect(m_help, &QPushButton::clicked, this, &ExerciseWindow::onHelp);
+    connect(m_next, &QPushButton::clicked, this, &ExerciseWindow::onNext);
+    connect(m_otherPupil, &QPushButton::clicked, this, &ExerciseWindow::onOtherPupil);
+    connect(m_restart, &QPushButton::clicked, this, &ExerciseWindow::onRestart);
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_bravoTimer, &QTimer::timeout, this, &ExerciseWindow::onBravoTick);
+    connect(m_endTimer, &QTimer::timeout, this, &ExerciseWindow::onEndTick);
 }
 
 bool ExerciseWindow::erasedMode() const {
-  return catalogue::erasedCode(m_level.visible).has_value() &&
-         m_start->erasedMode();
+    return catalogue::erasedCode(m_level.visible).has_value() && m_session.erasedMode();
 }
 
-bool ExerciseWindow::dotsFirst() const {
-  return m_start->menuState().dotsButton() || erasedMode();
-}
+bool ExerciseWindow::dotsFirst() const { return m_session.menus().dotsButton() || erasedMode(); }
 
 QString ExerciseWindow::codeInForce() const {
-  return erasedMode() ? qs(*catalogue::erasedCode(m_level.visible)) : m_code;
+    return erasedMode() ? qs(*catalogue::erasedCode(m_level.visible)) : m_code;
 }
 
 void ExerciseWindow::load() {
-  m_bravoTicks = 0;
-  m_endTicks = 0;
-  m_bravoTimer->stop();
-  m_endTimer->stop();
-  for (QWidget *w :
-       {static_cast<QWidget *>(m_itemNumber), static_cast<QWidget *>(m_phrase),
-        static_cast<QWidget *>(m_shape1),
-        static_cast<QWidget *>(m_triesCaption),
-        static_cast<QWidget *>(m_scoreCaption),
-        static_cast<QWidget *>(m_points)})
-    w->show();
-  m_showAnswer->hide();
-  m_error->hide();
-  setTextColour(m_box, kBlue);
-  m_progress->show();
-  m_progress->setValue(0);
-  m_points->clear(); // blank until points are won
-  m_itemNumber->setText(u"1"_s);
-  m_close->hide();
-  m_validate->setEnabled(true);
-  m_next->setEnabled(false);
-  m_help->hide();
-  m_shape2->hide();
-  m_otherPupil->hide();
-  m_restart->hide();
-  m_class->setText(m_start->currentClass());
-  m_pupil->setText(m_start->currentPupil());
-  m_explanations->setText(m_instruction);
-  m_explanations->show();
-  m_series->start(dotsFirst());
-  showItem();
-  m_threshold = start::readThreshold();
+    m_bravoTicks = 0;
+    m_endTicks = 0;
+    m_bravoTimer->stop();
+    m_endTimer->stop();
+    for (QWidget* w : {static_cast<QWidget*>(m_itemNumber), static_cast<QWidget*>(m_phrase),
+                       static_cast<QWidget*>(m_shape1), static_cast<QWidget*>(m_triesCaption),
+                       static_cast<QWidget*>(m_scoreCaption), static_cast<QWidget*>(m_points)})
+        w->show();
+    m_showAnswer->hide();
+    m_error->hide();
+    setTextColour(m_box, kBlue);
+    m_progress->show();
+    m_progress->setValue(0);
+    m_points->clear();  // blank until points are won
+    m_itemNumber->setText(u"1"_s);
+    m_close->hide();
+    m_validate->setEnabled(true);
+    m_next->setEnabled(false);
+    m_help->hide();
+    m_shape2->hide();
+    m_otherPupil->hide();
+    m_restart->hide();
+    m_class->setText(m_session.currentClass());
+    m_pupil->setText(m_session.currentPupil());
+    m_explanations->setText(m_instruction);
+    m_explanations->show();
+    m_series->start(dotsFirst());
+    showItem();
+    m_threshold = threshold::readThreshold(m_session.state().folder());
 }
 
 void ExerciseWindow::showItem() {
-  const exercise::Item &item = m_series->current();
-  const exercise::CategoryTexts texts =
-      exercise::categoryTexts(m_level.category, item.category);
-  m_label1->setText(qs(texts.label1));
-  m_label2->setText(qs(texts.label2));
-  const QString phrase = qs(item.phrase);
-  const QString answerTemplate = qs(item.answerTemplate);
-  const int points = fittingPoints({phrase, answerTemplate, qs(item.expected)},
-                                   kMiddleWidth - 12);
-  m_phrase->setFont(programFont(points, true));
-  m_box->setFont(programFont(points, true));
-  m_phrase->setText(phrase);
-  m_phrase->show();
-  m_box->setText(answerTemplate);
-  m_box->show();
-  m_levelLabel->setText(u"Niveau "_s + codeInForce());
+    const exercise::Item& item = m_series->current();
+    const exercise::CategoryTexts texts = exercise::categoryTexts(m_level.category, item.category);
+    m_label1->setText(qs(texts.label1));
+    m_label2->setText(qs(texts.label2));
+    const QString phrase = qs(item.phrase);
+    const QString answerTemplate = qs(item.answerTemplate);
+    const int points = fittingPoints({phrase, answerTemplate, qs(item.expected)}, kMiddleWidth - 12);
+    m_phrase->setFont(programFont(points, true));
+    m_box->setFont(programFont(points, true));
+    m_phrase->setText(phrase);
+    m_phrase->show();
+    m_box->setText(answerTemplate);
+    m_box->show();
+    m_levelLabel->setText(u"Niveau "_s + codeInForce());
 
-  const bool hasErasedMode = catalogue::erasedCode(m_level.visible).has_value();
-  const exercise::ButtonPlaces places = exercise::buttonPlaces(m_level.layout);
-  if (hasErasedMode) {
-    const bool erased = erasedMode();
-    m_dots->setText(erased ? u"Effacer les ..... et le GN Départ"_s
-                           : u"Effacer les ....."_s);
-    m_dots->setFont(
-        programFont(erased ? places.dotsFontErased : places.dotsFontVisible));
-    const int top =
-        erased && places.dotsTopErased ? *places.dotsTopErased : kDotsTop;
-    m_dots->move(kRightColumn, top / kTwipsPerPixel);
-  }
-  const bool dotsShown = dotsFirst();
-  m_validate->move(kRightColumn, (dotsShown ? places.validerWithDots
-                                            : places.validerWithoutDots) /
-                                     kTwipsPerPixel);
-  m_next->move(kRightColumn, (dotsShown ? places.suivantWithDots
-                                        : places.suivantWithoutDots) /
-                                 kTwipsPerPixel);
-  m_dots->setVisible(dotsShown);
-  m_dots->setEnabled(true);
-  m_box->setReadOnly(dotsShown);
-  m_validate->setEnabled(!dotsShown);
+    const bool hasErasedMode = catalogue::erasedCode(m_level.visible).has_value();
+    const exercise::ButtonPlaces places = exercise::buttonPlaces(m_level.layout);
+    if (hasErasedMode) {
+        const bool erased = erasedMode();
+        m_dots->setText(erased ? u"Effacer les ..... et le GN Départ"_s : u"Effacer les ....."_s);
+        m_dots->setFont(programFont(erased ? places.dotsFontErased : places.dotsFontVisible));
+        const int top = erased && places.dotsTopErased ? *places.dotsTopErased : kDotsTop;
+        m_dots->move(kRightColumn, top / kTwipsPerPixel);
+    }
+    const bool dotsShown = dotsFirst();
+    m_validate->move(kRightColumn,
+                     (dotsShown ? places.validerWithDots : places.validerWithoutDots) / kTwipsPerPixel);
+    m_next->move(kRightColumn,
+                 (dotsShown ? places.suivantWithDots : places.suivantWithoutDots) / kTwipsPerPixel);
+    m_dots->setVisible(dotsShown);
+    m_dots->setEnabled(true);
+    m_box->setReadOnly(dotsShown);
+    m_validate->setEnabled(!dotsShown);
 }
 
 void ExerciseWindow::onDots() {
-  m_series->pressDots();
-  m_dots->setEnabled(false);
-  if (erasedMode())
-    m_phrase->hide(); // the pupil now writes from memory
-  m_box->setReadOnly(false);
-  m_validate->setEnabled(true);
-  const exercise::DotsEdit edit =
-      exercise::applyDots(m_level.dots, utf8(m_box->text()));
-  m_box->setText(qs(edit.text));
-  m_box->setFocus(Qt::OtherFocusReason);
-  const int length = static_cast<int>(m_box->text().size());
-  switch (edit.caret) {
-  case exercise::Caret::Start:
-    m_box->setCursorPosition(0);
-    break;
-  case exercise::Caret::End:
-    m_box->setCursorPosition(length);
-    break;
-  case exercise::Caret::BeforeLast:
-    m_box->setCursorPosition(std::max(0, length - 1));
-    break;
-  }
+    m_series->pressDots();
+    m_dots->setEnabled(false);
+    if (erasedMode()) m_phrase->hide();  // the pupil now writes from memory
+    m_box->setReadOnly(false);
+    m_validate->setEnabled(true);
+    const exercise::DotsEdit edit = exercise::applyDots(m_level.dots, utf8(m_box->text()));
+    m_box->setText(qs(edit.text));
+    m_box->setFocus(Qt::OtherFocusReason);
+    const int length = static_cast<int>(m_box->text().size());
+    switch (edit.caret) {
+        case exercise::Caret::Start: m_box->setCursorPosition(0); break;
+        case exercise::Caret::End: m_box->setCursorPosition(length); break;
+        case exercise::Caret::BeforeLast: m_box->setCursorPosition(std::max(0, length - 1)); break;
+    }
 }
 
 void ExerciseWindow::finishItem() {
-  m_box->setReadOnly(true);
-  m_validate->setEnabled(false);
-  m_next->setEnabled(true);
-  m_help->hide();
-  m_dots->setEnabled(false);
+    m_box->setReadOnly(true);
+    m_validate->setEnabled(false);
+    m_next->setEnabled(true);
+    m_help->hide();
+    m_dots->setEnabled(false);
 }
 
 void ExerciseWindow::onValidate() {
-  const exercise::Phase phase = m_series->phase();
-  if (phase != exercise::Phase::Answering &&
-      phase != exercise::Phase::SecondChance)
-    return;
-  m_error->hide();
-  const QString normalised = qs(exercise::normaliseAnswer(utf8(m_box->text())));
-  m_box->setText(normalised);
-  const exercise::Outcome outcome = m_series->validate(utf8(normalised));
-  switch (outcome) {
-  case exercise::Outcome::Right:
-    if (m_start->menuState().sounds())
-      playClip(Clip::Answer);
-    m_progress->setValue(m_series->score());
-    m_points->setText(QString::number(m_series->score()));
-    m_shape2->setBorderColor(kGreen);
-    m_shape2->show();
-    finishItem();
-    if (m_series->lastItem()) {
-      m_phrase->hide();
-      m_box->hide();
-      endSeries();
-    }
-    break;
-  case exercise::Outcome::Wrong:
-    m_help->show();
-    m_phrase->show(); // in erased-phrase mode the starting phrase comes back
-    m_shape2->setBorderColor(kBlue);
-    m_shape2->show();
-    m_error->show();
-    break;
-  case exercise::Outcome::WrongTwice:
-    m_box->setText(qs(m_series->current().expected));
-    setTextColour(m_box, kRed);
-    finishItem();
-    m_shape2->setBorderColor(Qt::black);
-    m_showAnswer->show();
+    const exercise::Phase phase = m_series->phase();
+    if (phase != exercise::Phase::Answering && phase != exercise::Phase::SecondChance) return;
     m_error->hide();
-    if (m_level.phraseBackAfterTwoMisses)
-      m_phrase->show();
-    if (m_series->lastItem())
-      endSeries();
-    break;
-  }
+    const QString normalised = qs(exercise::normaliseAnswer(utf8(m_box->text())));
+    m_box->setText(normalised);
+    const exercise::Outcome outcome = m_series->validate(utf8(normalised));
+    switch (outcome) {
+        case exercise::Outcome::Right:
+            if (m_session.sounds()) playClip(Clip::Answer);
+            m_progress->setValue(m_series->score());
+            m_points->setText(QString::number(m_series->score()));
+            m_shape2->setBorderColor(kGreen);
+            m_shape2->show();
+            finishItem();
+            if (m_series->lastItem()) {
+                m_phrase->hide();
+                m_box->hide();
+                endSeries();
+            }
+            break;
+        case exercise::Outcome::Wrong:
+            m_help->show();
+            m_phrase->show();  // in erased-phrase mode the starting phrase comes back
+            m_shape2->setBorderColor(kBlue);
+            m_shape2->show();
+            m_error->show();
+            break;
+        case exercise::Outcome::WrongTwice:
+            m_box->setText(qs(m_series->current().expected));
+            setTextColour(m_box, kRed);
+            finishItem();
+            m_shape2->setBorderColor(Qt::black);
+            m_showAnswer->show();
+            m_error->hide();
+            if (m_level.phraseBackAfterTwoMisses) m_phrase->show();
+            if (m_series->lastItem()) endSeries();
+            break;
+    }
 }
 
 void ExerciseWindow::onHelp() {
-  m_help->hide();
-  if (erasedMode())
-    m_phrase->hide();
-  const exercise::Item &item = m_series->current();
-  for (const std::string &page :
-       exercise::helpPages(m_level, item.phrase, item.expected,
-                           utf8(m_label1->text()), utf8(m_box->text())))
-    m_start->openLessonPage(qs(page));
+    m_help->hide();
+    if (erasedMode()) m_phrase->hide();
+    const exercise::Item& item = m_series->current();
+    for (const std::string& page : exercise::helpPages(m_level, item.phrase, item.expected,
+                                                       utf8(m_label1->text()), utf8(m_box->text())))
+        m_session.requestLessonPage(qs(page));
 }
 
 void ExerciseWindow::onNext() {
-  if (m_series->phase() != exercise::Phase::ItemFinished)
-    return;
-  m_dots->setEnabled(true);
-  m_next->setEnabled(false);
-  m_help->hide();
-  m_shape2->hide();
-  m_showAnswer->hide();
-  m_error->hide();
-  m_validate->setEnabled(!erasedMode());
-  m_box->setReadOnly(false);
-  setTextColour(m_box, kBlue);
-  m_series->next(dotsFirst());
-  m_itemNumber->setText(QString::number(m_series->itemNumber()));
-  for (QWidget *w :
-       {static_cast<QWidget *>(m_phrase), static_cast<QWidget *>(m_shape1),
-        static_cast<QWidget *>(m_triesCaption),
-        static_cast<QWidget *>(m_scoreCaption),
-        static_cast<QWidget *>(m_points)})
-    w->show();
-  showItem();
+    if (m_series->phase() != exercise::Phase::ItemFinished) return;
+    m_dots->setEnabled(true);
+    m_next->setEnabled(false);
+    m_help->hide();
+    m_shape2->hide();
+    m_showAnswer->hide();
+    m_error->hide();
+    m_validate->setEnabled(!erasedMode());
+    m_box->setReadOnly(false);
+    setTextColour(m_box, kBlue);
+    m_series->next(dotsFirst());
+    m_itemNumber->setText(QString::number(m_series->itemNumber()));
+    for (QWidget* w : {static_cast<QWidget*>(m_phrase), static_cast<QWidget*>(m_shape1),
+                       static_cast<QWidget*>(m_triesCaption), static_cast<QWidget*>(m_scoreCaption),
+                       static_cast<QWidget*>(m_points)})
+        w->show();
+    showItem();
 }
 
 void ExerciseWindow::endSeries() {
-  m_close->show();
-  m_close->setEnabled(true);
-  m_next->setEnabled(false);
-  m_shape1->hide();
-  m_shape2->hide();
-  m_explanations->hide();
-  record();
-  m_otherPupil->show();
-  if (exercise::feedbackFor(m_series->score()) == exercise::Feedback::Bravo)
-    m_bravoTimer->start();
-  else
-    m_endTimer->start();
+    m_close->show();
+    m_close->setEnabled(true);
+    m_next->setEnabled(false);
+    m_shape1->hide();
+    m_shape2->hide();
+    m_explanations->hide();
+    record();
+    m_otherPupil->show();
+    if (exercise::feedbackFor(m_series->score()) == exercise::Feedback::Bravo)
+        m_bravoTimer->start();
+    else
+        m_endTimer->start();
 }
 
 void ExerciseWindow::record() {
-  const QString pupil = m_pupil->text();
-  if (pupil.isEmpty()) {
-    messages::error(this, u"Le résultat de cette série n'a pas été enregistré "
-                          u": aucun élève n'est choisi. "
-                          u"Choisis ton nom avec le bouton « Autre élève » ou "
-                          u"dans le menu Elèves avant de "
-                          u"commencer une série."_s);
-    return;
-  }
-  if (const auto why = pupils::refusal(utf8(pupil), pupils::NameKind::Pupil)) {
-    messages::error(this, u"Le résultat de cette série n'a pas été enregistré "
-                          u": le nom « %1 » ne peut pas "
-                          u"servir de nom de fichier. "_s.arg(pupil) %
-                              qs(*why));
-    return;
-  }
-  const std::string code = utf8(codeInForce());
-  const exercise::Recording recording =
-      exercise::recordSeries(utf8(pupil), code, m_series->score(), m_threshold,
-                             m_series->entries(), exercise::today());
-  if (recording.outcome == exercise::Recording::Outcome::ResultsNotWritten) {
-    messages::error(
-        this,
-        u"Le résultat de cette série n'a pas pu être enregistré dans le "
-        u"fichier %1 : le "
-        u"dossier de travail est peut-être protégé en écriture ou plein."_s.arg(
-            qs(catalogue::resultsFileName(utf8(pupil)))));
-    return;
-  }
-  m_start->changeMenus([](start::MenuState &m) { m.seriesRecorded(); });
-  if (recording.outcome == exercise::Recording::Outcome::CompleteNotWritten)
-    messages::error(
-        this, u"Le résultat de la série est enregistré, mais le fichier des "
-              u"résultats complets "
-              u"%1 n'a pas pu être écrit ou supprimé : le dossier de travail "
-              u"est peut-être "
-              u"protégé en écriture ou plein."_s.arg(
-                  qs(catalogue::completeResultsFileName(utf8(pupil), code))));
+    const QString pupil = m_pupil->text();
+    if (pupil.isEmpty()) {
+        messages::error(this,
+                        u"Le résultat de cette série n'a pas été enregistré : aucun élève n'est choisi. "
+                        u"Choisis ton nom avec le bouton « Autre élève » ou dans le menu Elèves avant de "
+                        u"commencer une série."_s);
+        return;
+    }
+    if (const auto why = pupils::refusal(utf8(pupil), pupils::NameKind::Pupil)) {
+        messages::error(this,
+                        u"Le résultat de cette série n'a pas été enregistré : le nom « %1 » ne peut pas "
+                        u"servir de nom de fichier. "_s.arg(pupil) %
+                            qs(*why));
+        return;
+    }
+    const std::string code = utf8(codeInForce());
+    const exercise::Recording recording =
+        exercise::recordSeries(utf8(pupil), code, m_series->score(), m_threshold, m_series->entries(),
+                               exercise::today(), m_session.state().folder());
+    if (recording.outcome == exercise::Recording::Outcome::ResultsNotWritten) {
+        messages::error(this,
+                        u"Le résultat de cette série n'a pas pu être enregistré dans le fichier %1 : le "
+                        u"dossier de travail est peut-être protégé en écriture ou plein."_s.arg(
+                            qs(catalogue::resultsFileName(utf8(pupil)))));
+        return;
+    }
+    m_session.changeMenus([](session::MenuState& m) { m.seriesRecorded(); });
+    if (recording.outcome == exercise::Recording::Outcome::CompleteNotWritten)
+        messages::error(this,
+                        u"Le résultat de la série est enregistré, mais le fichier des résultats complets "
+                        u"%1 n'a pas pu être écrit ou supprimé : le dossier de travail est peut-être "
+                        u"protégé en écriture ou plein."_s.arg(
+                            qs(catalogue::completeResultsFileName(utf8(pupil), code))));
 }
 
 void ExerciseWindow::onOtherPupil() {
-  m_otherPupil->hide();
-  m_itemNumber->clear();
-  m_points->clear();
-  m_pupil->clear();
-  m_progress->setValue(0);
-  if (m_series->phase() == exercise::Phase::SeriesFinished)
-    m_series->otherPupil();
-  m_restart->show();
-  m_start->openPupilDialog(this);
+    m_otherPupil->hide();
+    m_itemNumber->clear();
+    m_points->clear();
+    m_pupil->clear();
+    m_progress->setValue(0);
+    if (m_series->phase() == exercise::Phase::SeriesFinished) m_series->otherPupil();
+    m_restart->show();
+    openPupilDialog(m_session, this);
 }
 
 void ExerciseWindow::onRestart() {
-  m_restart->hide();
-  m_explanations->show();
-  m_dots->setEnabled(true);
-  m_validate->setEnabled(true);
-  m_close->hide();
-  m_shape1->show();
-  m_progress->setValue(0);
-  m_points->setText(u"0"_s);
-  m_itemNumber->setText(u"1"_s);
-  m_phrase->show();
-  m_showAnswer->hide();
-  m_error->hide();
-  setTextColour(m_box, kBlue);
-  m_series->start(dotsFirst());
-  showItem();
-  stopFeedback();
+    m_restart->hide();
+    m_explanations->show();
+    m_dots->setEnabled(true);
+    m_validate->setEnabled(true);
+    m_close->hide();
+    m_shape1->show();
+    m_progress->setValue(0);
+    m_points->setText(u"0"_s);
+    m_itemNumber->setText(u"1"_s);
+    m_phrase->show();
+    m_showAnswer->hide();
+    m_error->hide();
+    setTextColour(m_box, kBlue);
+    m_series->start(dotsFirst());
+    showItem();
+    stopFeedback();
 }
 
 // A feedback window this window opened and has not closed yet goes with the
 // sequence that drives it; otherwise nothing would ever close it.
 void ExerciseWindow::stopFeedback() {
-  using exercise::Feedback;
-  using exercise::FeedbackAction;
-  if (m_bravoTimer->isActive() &&
-      exercise::feedbackAction(Feedback::Bravo, m_bravoTicks) ==
-          FeedbackAction::Show)
-    closeBravo();
-  if (m_endTimer->isActive() &&
-      exercise::feedbackAction(Feedback::End, m_endTicks) ==
-          FeedbackAction::Show)
-    closeEnd();
-  m_bravoTimer->stop();
-  m_endTimer->stop();
-  m_bravoTicks = 0;
-  m_endTicks = 0;
+    using exercise::Feedback;
+    using exercise::FeedbackAction;
+    if (m_bravoTimer->isActive() &&
+        exercise::feedbackAction(Feedback::Bravo, m_bravoTicks) == FeedbackAction::Show)
+        closeBravo();
+    if (m_endTimer->isActive() && exercise::feedbackAction(Feedback::End, m_endTicks) == FeedbackAction::Show)
+        closeEnd();
+    m_bravoTimer->stop();
+    m_endTimer->stop();
+    m_bravoTicks = 0;
+    m_endTicks = 0;
 }
 
 ExerciseWindow::~ExerciseWindow() { stopFeedback(); }
 
 // The counters stop counting once past the last step that uses them.
 void ExerciseWindow::onBravoTick() {
-  m_bravoTicks = std::min(m_bravoTicks + 1, 100);
-  if (exercise::feedbackAction(exercise::Feedback::Bravo, m_bravoTicks) ==
-      exercise::FeedbackAction::Show)
-    showBravo(m_start->menuState().sounds());
-  else
-    closeBravo();
+    m_bravoTicks = std::min(m_bravoTicks + 1, 100);
+    if (exercise::feedbackAction(exercise::Feedback::Bravo, m_bravoTicks) == exercise::FeedbackAction::Show)
+        showBravo(m_session.sounds());
+    else
+        closeBravo();
 }
 
 void ExerciseWindow::onEndTick() {
-  m_endTicks = std::min(m_endTicks + 1, 100);
-  if (exercise::feedbackAction(exercise::Feedback::End, m_endTicks) ==
-      exercise::FeedbackAction::Show)
-    showEnd(m_start->menuState().sounds());
-  else
-    closeEnd();
+    m_endTicks = std::min(m_endTicks + 1, 100);
+    if (exercise::feedbackAction(exercise::Feedback::End, m_endTicks) == exercise::FeedbackAction::Show)
+        showEnd(m_session.sounds());
+    else
+        closeEnd();
 }
 
-} // namespace motavia::ui
+}  // namespace motavia::ui

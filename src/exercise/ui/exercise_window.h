@@ -21,8 +21,14 @@
 
 namespace motavia::ui {
 
-class StartWindow;
+class Session;
 class ShapeFrame;
+
+// Shows the exercise window of a visible level code, or brings it to the
+// front when it is open. Returns nullptr when the level cannot open (its
+// word list is incomplete or unreadable: an "Erreur" box says so).
+class ExerciseWindow;
+ExerciseWindow* openExerciseWindow(Session& session, const QString& visibleCode);
 
 class ExerciseWindow : public QWidget {
     Q_OBJECT
@@ -30,7 +36,7 @@ public:
     // Reads the level's word list and makes its window; when the file is
     // incomplete or unreadable, says so in an "Erreur" box and returns
     // nullptr. `random` replaces the clock-seeded source (tests).
-    static ExerciseWindow* open(StartWindow* start, const QString& visibleCode,
+    static ExerciseWindow* open(Session& session, const QString& visibleCode,
                                 std::unique_ptr<exercise::RandomSource> random = nullptr);
     ~ExerciseWindow() override;
 
@@ -42,12 +48,12 @@ public:
     QString visibleCode() const { return m_code; }
 
 private:
-    ExerciseWindow(StartWindow* start, const exercise::LevelSettings& level, exercise::WordList list,
+    ExerciseWindow(Session& session, const exercise::LevelSettings& level, exercise::WordList list,
                    std::unique_ptr<exercise::RandomSource> random);
 
     void buildControls();
     void load();
-    bool erasedMode() const;      // the start window's mode, for levels that have one
+    bool erasedMode() const;      // the session's mode, for levels that have one
     bool dotsFirst() const;       // the dots button must be pressed before typing
     QString codeInForce() const;  // the erased code in erased-phrase mode
     void showItem();
@@ -65,7 +71,7 @@ private:
     void onEndTick();
     void stopFeedback();
 
-    StartWindow* m_start;
+    Session& m_session;
     const exercise::LevelSettings& m_level;
     QString m_code;
     QString m_instruction;

@@ -2,9 +2,9 @@
 
 #include <QPointer>
 
+#include "platform/ui/look.h"
 #include "platform/ui/shape.h"
 #include "platform/ui/sound.h"
-#include "start/ui/page_parts.h"
 
 using namespace Qt::StringLiterals;
 

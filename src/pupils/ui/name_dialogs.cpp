@@ -4,10 +4,10 @@
 #include <QLabel>
 
 #include "catalogue/registers.h"
+#include "platform/ui/look.h"
 #include "platform/ui/message_box.h"
 #include "pupils/ui/simple_combo.h"
-#include "start/ui/page_parts.h"
-#include "start/ui/start_window.h"
+#include "session/ui/session.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,11 +30,23 @@ std::vector<std::string> toUtf8(const QStringList& names) {
     return out;
 }
 
+const QString kClassDialog = u"frmEntréeChoixClasse"_s;
+const QString kPupilDialog = u"frmEntréeChoixElève"_s;
+
 }  // namespace
 
-NameDialog::NameDialog(StartWindow* start, const NameDialogTexts& texts)
+void openClassDialog(Session& session) {
+    session.windows().showOrRaise(kClassDialog, [&session] { return new ClassDialog(session); });
+}
+
+void openPupilDialog(Session& session, QWidget* caller) {
+    session.windows().showOrRaise(kPupilDialog,
+                                  [&session, caller] { return new PupilDialog(session, caller); });
+}
+
+NameDialog::NameDialog(Session& session, const NameDialogTexts& texts)
     : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_start(start),
+      m_session(session),
       m_texts(texts) {
     prepareWindow(this, texts.objectName, texts.caption, texts.background);
 
@@ -59,7 +71,6 @@ NameDialog::NameDialog(StartWindow* start, const NameDialogTexts& texts)
     connect(ok, &QPushButton::clicked, this, &NameDialog::onOk);
 
     setFixedSize(520, 386);
-    m_start->setEnabled(false);
     centreOnScreen(this);
 }
 
@@ -124,10 +135,10 @@ void NameDialog::closeEvent(QCloseEvent* event) {
 
 // ---------------------------------------------------------------------------
 
-ClassDialog::ClassDialog(StartWindow* start)
+ClassDialog::ClassDialog(Session& session)
     : NameDialog(
-          start,
-          {u"frmEntréeChoixClasse"_s, u"Entrée et choix de la classe"_s,
+          session,
+          {kClassDialog, u"Entrée et choix de la classe"_s,
            u"Cliquez ici sur  le nom de la classe ; au besoin, faites défiler la liste en utilisant les "
            u"flèches."_s,
            u"Si le nom de la classe n'est pas dans la liste, cliquez sur le bouton Nouvelle classe;  tapez "
@@ -138,29 +149,30 @@ ClassDialog::ClassDialog(StartWindow* start)
            u"Tu n'as pas cliqué sur le nom de ta classe !"_s,
            u"Tu n'as pas cliqué sur Ajouter ; le nom de ta classe n'est pas dans la liste !"_s,
            QColor(128, 255, 255), pupils::NameKind::Class}) {
-    start->abandonPupilDialog();
-    loadNames(registers::read(registers::kClassRegister).lines);
+    if (auto* pupils = qobject_cast<PupilDialog*>(session.windows().find(kPupilDialog))) pupils->abandon();
+    session.windows().holdWhileOpen(this, {session.startWindow()});
+    loadNames(registers::read(registers::kClassRegister, session.state().folder()).lines);
 }
 
 bool ClassDialog::takeChoice(const QString& name) {
-    if (registers::rewrite(registers::kClassRegister, toUtf8(combo()->items())) != textfile::Status::Ok) {
+    if (registers::rewrite(registers::kClassRegister, toUtf8(combo()->items()), m_session.state().folder()) !=
+        textfile::Status::Ok) {
         messages::error(this,
                         u"La liste des classes n'a pas pu être enregistrée dans le fichier CLASSES.txt : "
                         u"le dossier de travail est peut-être protégé en écriture ou plein. Rien de ce "
                         u"qui était déjà enregistré n'a été perdu."_s);
         return false;
     }
-    m_start->setCurrentClass(name);
-    m_start->setEnabled(true);
+    m_session.change([&name](session::SessionState& s) { s.classChosen(name.toStdString()); });
     return true;
 }
 
 // ---------------------------------------------------------------------------
 
-PupilDialog::PupilDialog(StartWindow* start, QWidget* caller)
+PupilDialog::PupilDialog(Session& session, QWidget* caller)
     : NameDialog(
-          start,
-          {u"frmEntréeChoixElève"_s, u"Entrée et choix des élèves     "_s + start->currentClass(),
+          session,
+          {kPupilDialog, u"Entrée et choix des élèves     "_s + session.currentClass(),
            u"Cliquez ici sur le nom de l'élève. Au besoin, faites défiler la liste en utilisant les "
            u"flèches."_s,
            u"Si le nom de l'élève n'est pas dans la liste, cliquez sur Nouveau, puis tapez son prénom et son "
@@ -169,13 +181,15 @@ PupilDialog::PupilDialog(StartWindow* start, QWidget* caller)
            u"Tu n'as pas tapé ton nom dans la case Nouveau !"_s, u"Tu n'as pas cliqué sur ton nom !"_s,
            u"Tu n'as pas cliqué sur Ajouter ; ton nom n'est pas dans la liste !"_s, QColor(192, 255, 192),
            pupils::NameKind::Pupil}),
-      m_class(start->currentClass()),
+      m_class(session.currentClass()),
       m_caller(caller) {
-    if (m_caller) m_caller->setEnabled(false);
-    start->changeMenus([](start::MenuState& m) { m.pupilDialogOpened(); });
+    session.windows().holdWhileOpen(this, {session.startWindow(), caller});
+    session.changeMenus([](session::MenuState& m) { m.pupilDialogOpened(); });
     // A class name that could not name a register safely gives an empty list.
     if (!pupils::refusal(m_class.toStdString(), pupils::NameKind::Class))
-        loadNames(registers::read(registers::pupilRegisterFile(m_class.toStdString())).lines);
+        loadNames(
+            registers::read(registers::pupilRegisterFile(m_class.toStdString()), session.state().folder())
+                .lines);
 }
 
 bool PupilDialog::takeChoice(const QString& name) {
@@ -186,26 +200,20 @@ bool PupilDialog::takeChoice(const QString& name) {
         return false;
     }
     const std::string file = registers::pupilRegisterFile(m_class.toStdString());
-    if (registers::rewrite(file, toUtf8(combo()->items())) != textfile::Status::Ok) {
+    if (registers::rewrite(file, toUtf8(combo()->items()), m_session.state().folder()) !=
+        textfile::Status::Ok) {
         messages::error(this,
                         u"La liste des élèves n'a pas pu être enregistrée dans le fichier %1 : le dossier "
                         u"de travail est peut-être protégé en écriture ou plein. Rien de ce qui était déjà "
                         u"enregistré n'a été perdu."_s.arg(qs(file)));
         return false;
     }
-    m_start->setCurrentPupil(name);
+    m_session.change([&name](session::SessionState& s) { s.pupilChosen(name.toStdString()); });
     if (m_caller)
         if (auto* label = m_caller->findChild<QLabel*>(u"lblNomElève"_s)) label->setText(name);
-    const bool hasResults = textfile::exists(textfile::pathOf(name.toStdString() + ".txt"));
-    m_start->changeMenus([hasResults](start::MenuState& m) { m.pupilDialogAccepted(hasResults); });
-    m_start->setEnabled(true);
-    if (m_caller) m_caller->setEnabled(true);
     return true;
 }
 
-void PupilDialog::abandon() {
-    if (m_caller) m_caller->setEnabled(true);
-    finish();
-}
+void PupilDialog::abandon() { finish(); }
 
 }  // namespace motavia::ui

@@ -12,8 +12,15 @@
 
 namespace motavia::ui {
 
+class Session;
 class SimpleCombo;
-class StartWindow;
+
+// Show the class dialog (closing an open pupil dialog first), or bring it to
+// the front when it is open.
+void openClassDialog(Session& session);
+// The same for the pupil dialog of the current class. `caller` is the
+// exercise window whose "Autre élève" asks for another pupil, or nullptr.
+void openPupilDialog(Session& session, QWidget* caller);
 
 // The texts that make one twin differ from the other.
 struct NameDialogTexts {
@@ -40,7 +47,7 @@ public:
     void reject() override;
 
 protected:
-    NameDialog(StartWindow* start, const NameDialogTexts& texts);
+    NameDialog(Session& session, const NameDialogTexts& texts);
 
     // Fills the list from the register (read when the dialog opens).
     void loadNames(const std::vector<std::string>& names);
@@ -52,7 +59,7 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
 
-    StartWindow* m_start;
+    Session& m_session;
     NameDialogTexts m_texts;
 
 private:
@@ -67,7 +74,7 @@ private:
 class ClassDialog : public NameDialog {
     Q_OBJECT
 public:
-    explicit ClassDialog(StartWindow* start);
+    explicit ClassDialog(Session& session);
 
 private:
     bool takeChoice(const QString& name) override;
@@ -78,7 +85,7 @@ class PupilDialog : public NameDialog {
 public:
     // `caller` is the exercise window whose "Autre élève" opened the dialog,
     // or nullptr when it was opened from the start window.
-    PupilDialog(StartWindow* start, QWidget* caller);
+    PupilDialog(Session& session, QWidget* caller);
 
     // Closes the dialog without its OK (another dialog takes over).
     void abandon();

@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/ui/look.h"
 #include "platform/ui/message_box.h"
 #include "pupils/password.h"
-#include "start/ui/page_parts.h"
-#include "start/ui/start_window.h"
+#include "session/ui/session.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,7 +30,16 @@ constexpr auto kFlags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
 
 }  // namespace
 
-PasswordDialog::PasswordDialog(StartWindow* start) : QDialog(nullptr, kFlags), m_start(start) {
+void openPasswordDialog(Session& session) {
+    session.windows().showOrRaise(u"frmMotDePasse"_s, [&session] { return new PasswordDialog(session); });
+}
+
+void openPasswordChangeDialog(Session& session) {
+    session.windows().showOrRaise(u"frmChangerMotDePasse"_s,
+                                  [&session] { return new PasswordChangeDialog(session); });
+}
+
+PasswordDialog::PasswordDialog(Session& session) : QDialog(nullptr, kFlags), m_session(session) {
     prepareWindow(this, u"frmMotDePasse"_s, u"Mot de passe"_s, kOrange);
     makeLabel(this, u"lblMotDePasse"_s, u"Tapez le mot de passe :"_s, QRect(16, 16, 260, 24));
     m_password = makeSecretField(this, u"txtMotDePasse"_s, u"Tapez le mot de passe dans cette zone."_s,
@@ -44,40 +53,37 @@ PasswordDialog::PasswordDialog(StartWindow* start) : QDialog(nullptr, kFlags), m
     connect(ok, &QPushButton::clicked, this, &PasswordDialog::onOk);
     connect(cancel, &QPushButton::clicked, this, &PasswordDialog::onCancel);
     setFixedSize(292, 136);
-    m_start->setEnabled(false);
+    m_session.windows().holdWhileOpen(this, {m_session.startWindow()});
     centreOnScreen(this);
 }
 
 void PasswordDialog::onOk() {
-    m_start->setEnabled(true);
     const pupils::PasswordSetting setting = pupils::readPasswordSetting();
-    if (setting.state == pupils::PasswordSetting::State::Damaged && m_start->takePasswordDamageNotice())
+    if (setting.state == pupils::PasswordSetting::State::Damaged &&
+        m_session.change(
+            [](session::SessionState& s) { return s.takeNotice(session::Notice::DamagedPasswordFile); }))
         messages::error(this,
                         u"Le fichier du mot de passe (MOTDEPASSE.cfg) est endommagé : le mot de passe "
                         u"d'origine est de nouveau valable. Vous pouvez en choisir un autre dans le menu "
                         u"MDP, « Changer le mot de passe »."_s);
-    if (pupils::checkPassword(m_password->text().toStdString(), setting)) {
-        const bool pupilShown = !m_start->currentPupil().isEmpty();
-        const bool classShown = !m_start->currentClass().isEmpty();
-        m_start->changeMenus([=](start::MenuState& m) { m.rightPassword(pupilShown, classShown); });
-    } else {
+    if (pupils::checkPassword(m_password->text().toStdString(), setting))
+        m_session.change([](session::SessionState& s) { s.rightPassword(); });
+    else
         messages::error(this, u"Vous n'avez pas tapé le bon mot de passe !"_s);
-    }
     m_password->clear();
     m_leaving = true;
-    hide();
-    deleteLater();
-    m_start->raise();
-    m_start->activateWindow();
+    WindowRegistry::dismiss(this);
+    if (QWidget* start = m_session.startWindow()) {
+        start->raise();
+        start->activateWindow();
+    }
 }
 
 void PasswordDialog::onCancel() {
-    m_start->setEnabled(true);
     m_password->clear();
-    m_start->changeMenus([](start::MenuState& m) { m.passwordCancelled(); });
+    m_session.changeMenus([](session::MenuState& m) { m.passwordCancelled(); });
     m_leaving = true;
-    hide();
-    deleteLater();
+    WindowRegistry::dismiss(this);
 }
 
 // Escape, or closing the window from outside, is "Annuler".
@@ -87,7 +93,7 @@ void PasswordDialog::reject() {
 
 // ---------------------------------------------------------------------------
 
-PasswordChangeDialog::PasswordChangeDialog(StartWindow* start) : QDialog(nullptr, kFlags), m_start(start) {
+PasswordChangeDialog::PasswordChangeDialog(Session& session) : QDialog(nullptr, kFlags), m_session(session) {
     prepareWindow(this, u"frmChangerMotDePasse"_s, u"Changer le mot de passe"_s, kOrange);
     makeLabel(this, u"lblNouveau"_s, u"Tapez le nouveau mot de passe :"_s, QRect(16, 16, 300, 24));
     m_new = makeSecretField(this, u"txtNouveau"_s, u"Tapez ici le nouveau mot de passe."_s,
@@ -105,7 +111,7 @@ PasswordChangeDialog::PasswordChangeDialog(StartWindow* start) : QDialog(nullptr
     connect(ok, &QPushButton::clicked, this, &PasswordChangeDialog::onOk);
     connect(cancel, &QPushButton::clicked, this, &PasswordChangeDialog::leave);
     setFixedSize(332, 204);
-    m_start->setEnabled(false);
+    m_session.windows().holdWhileOpen(this, {m_session.startWindow()});
     centreOnScreen(this);
 }
 
@@ -137,10 +143,8 @@ void PasswordChangeDialog::onOk() {
 void PasswordChangeDialog::leave() {
     m_new->clear();
     m_again->clear();
-    m_start->setEnabled(true);
     m_leaving = true;
-    hide();
-    deleteLater();
+    WindowRegistry::dismiss(this);
 }
 
 void PasswordChangeDialog::reject() {

@@ -7,19 +7,23 @@
 
 namespace motavia::ui {
 
-class StartWindow;
+class Session;
+
+// Show the dialog, or bring it to the front when it is open.
+void openPasswordDialog(Session& session);
+void openPasswordChangeDialog(Session& session);
 
 class PasswordDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit PasswordDialog(StartWindow* start);
+    explicit PasswordDialog(Session& session);
     void reject() override;  // Escape presses "Annuler"
 
 private:
     void onOk();
     void onCancel();
 
-    StartWindow* m_start;
+    Session& m_session;
     QLineEdit* m_password;
     bool m_leaving = false;
 };
@@ -27,14 +31,14 @@ private:
 class PasswordChangeDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit PasswordChangeDialog(StartWindow* start);
+    explicit PasswordChangeDialog(Session& session);
     void reject() override;
 
 private:
     void onOk();
     void leave();
 
-    StartWindow* m_start;
+    Session& m_session;
     QLineEdit* m_new;
     QLineEdit* m_again;
     bool m_leaving = false;

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "catalogue/catalogue.h"
-#include "start/ui/start_window.h"
+#include "exercise/ui/exercise_window.h"
+#include "session/ui/session.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,18 +19,27 @@ constexpr int kWidth = kRightColumn + kRightWidth + 12;
 QString paneFileName(int number) { return qs(catalogue::titlePaneFileName(number)); }
 }  // namespace
 
-PageWindow::PageWindow(StartWindow* start, const QString& name, const QString& caption,
+void showSecondPage(Session& session) {
+    session.windows().showOrRaise(u"frmSuite"_s, [&session] { return new SecondPage(session); });
+}
+
+void showLevelPage(Session& session, int group) {
+    session.windows().showOrRaise(u"frmNiveau"_s + QString::number(group),
+                                  [&session, group] { return new LevelPage(session, group); });
+}
+
+PageWindow::PageWindow(Session& session, const QString& name, const QString& caption,
                        const QColor& background, bool blinkingFrames, int blinkInterval)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_start(start) {
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_session(session) {
     prepareWindow(this, name, caption, background);
 
     m_title = std::make_unique<TitleBlock>(this, 10, 8, blinkingFrames);
     const PupilLabels labels = makePupilLabels(this, kRightColumn, 12, kRightWidth);
     // The pupil and class are read once, when the page opens.
-    labels.pupil->setText(start->currentPupil());
-    labels.cls->setText(start->currentClass());
+    labels.pupil->setText(session.currentPupil());
+    labels.cls->setText(session.currentClass());
     m_mode = makeModeLabel(this, QRect(kRightColumn, 180, kRightWidth, 32));
-    showMode(m_mode, start->erasedMode());
+    showMode(m_mode, session.erasedMode());
 
     m_blinkTimer = new QTimer(this);
     m_blinkTimer->setObjectName(u"Timer1"_s);
@@ -47,10 +57,10 @@ QPushButton* PageWindow::addRow(int row, int top, const QString& buttonName, con
     return button;
 }
 
-SecondPage::SecondPage(StartWindow* start)
-    : PageWindow(start, u"frmSuite"_s, u"MOTAVIA   2007    Suite"_s, colours::kStartGreen, true, 600) {
+SecondPage::SecondPage(Session& session)
+    : PageWindow(session, u"frmSuite"_s, u"MOTAVIA   2007    Suite"_s, colours::kStartGreen, true, 600) {
     constexpr int top = 104;
-    const bool erased = start->erasedMode();
+    const bool erased = session.erasedMode();
     int row = 0;
     for (const catalogue::Group& group : catalogue::groups()) {
         const QString number = QString::number(group.number);
@@ -59,10 +69,11 @@ SecondPage::SecondPage(StartWindow* start)
                                      paneFileName(group.suitePane));
         const int groupNumber = group.number;
         if (group.letters.empty()) {
-            connect(button, &QPushButton::clicked, this, [this, number] { m_start->openExercise(number); });
+            connect(button, &QPushButton::clicked, this,
+                    [this, number] { openExerciseWindow(m_session, number); });
         } else {
             connect(button, &QPushButton::clicked, this,
-                    [this, groupNumber] { m_start->showLevelPage(groupNumber); });
+                    [this, groupNumber] { showLevelPage(m_session, groupNumber); });
         }
         ++row;
     }
@@ -70,24 +81,22 @@ SecondPage::SecondPage(StartWindow* start)
         makeFramedButton(this, u"cmdDébut"_s, u"&Début"_s, u"Clique ici pour revenir à la première page."_s,
                          u"Shape2"_s, colours::kDarkBlue, QRect(kRightColumn, 520, kRightWidth, 76));
     connect(back, &QPushButton::clicked, this, [this] {
-        StartWindow* startWindow = m_start;
+        QWidget* start = m_session.startWindow();
         close();
-        startWindow->show();
-        startWindow->raise();
-        startWindow->activateWindow();
+        if (start) WindowRegistry::bringToFront(start);
     });
     setFixedSize(kWidth, top + 10 * kRowHeight + 6);
     centreOnScreen(this);
 }
 
-LevelPage::LevelPage(StartWindow* start, int group)
+LevelPage::LevelPage(Session& session, int group)
     : PageWindow(
-          start, u"frmNiveau"_s + QString::number(group),
+          session, u"frmNiveau"_s + QString::number(group),
           qs(catalogue::findGroup(group) ? catalogue::findGroup(group)->pageCaption : std::string_view{}),
           colours::kPageBlue, false, 1000),
       m_group(group) {
     const catalogue::Group* info = catalogue::findGroup(group);
-    const bool erased = start->erasedMode();
+    const bool erased = session.erasedMode();
     constexpr int headerTop = 104;
     constexpr int top = headerTop + 56;
     makePane(this, u"RTB(0)"_s, QRect(10, headerTop, 612, 48),
@@ -103,7 +112,8 @@ LevelPage::LevelPage(StartWindow* start, int group)
             addRow(static_cast<int>(k), top, u"cmd"_s + QString::number(rank),
                    caption ? qs(*caption) : QString(), u"RTB(%1)"_s.arg(rank), pane ? qs(*pane) : QString());
         const QString visible = qs(code);
-        connect(button, &QPushButton::clicked, this, [this, visible] { m_start->openExercise(visible); });
+        connect(button, &QPushButton::clicked, this,
+                [this, visible] { openExerciseWindow(m_session, visible); });
     }
 
     const int rows = std::max<int>(static_cast<int>(letters.size()), 5);
@@ -124,9 +134,9 @@ LevelPage::LevelPage(StartWindow* start, int group)
             makeFramedButton(this, u"cmdSuite"_s, u"&Retour"_s, tip, u"Shape2"_s, colours::kDarkBlue, frame);
     }
     connect(back, &QPushButton::clicked, this, [this] {
-        StartWindow* startWindow = m_start;
+        Session& shared = m_session;  // this page goes on close
         close();
-        startWindow->showSecondPage();
+        showSecondPage(shared);
     });
     setFixedSize(kWidth, bottom);
     centreOnScreen(this);

@@ -15,7 +15,12 @@
 
 namespace motavia::ui {
 
-class StartWindow;
+class Session;
+
+// Shows the second page, or brings it to the front when it is open.
+void showSecondPage(Session& session);
+// The same for the level page of a group with sub-levels (12, 13 ...).
+void showLevelPage(Session& session, int group);
 
 // What the two kinds of page have in common: a fixed window without a close
 // box, the blinking title, the pupil, class and mode labels, and rows of
@@ -23,17 +28,15 @@ class StartWindow;
 class PageWindow : public QWidget {
     Q_OBJECT
 public:
-    bool titleOdd() const { return m_title->odd(); }
-
 protected:
-    PageWindow(StartWindow* start, const QString& name, const QString& caption, const QColor& background,
+    PageWindow(Session& session, const QString& name, const QString& caption, const QColor& background,
                bool blinkingFrames, int blinkInterval);
 
     // Adds a level button with its title pane on row `row` (0 = first row).
     QPushButton* addRow(int row, int top, const QString& buttonName, const QString& caption,
                         const QString& paneName, const QString& paneFile);
 
-    StartWindow* m_start;
+    Session& m_session;
     QLabel* m_mode;
 
 private:
@@ -44,13 +47,13 @@ private:
 class SecondPage : public PageWindow {
     Q_OBJECT
 public:
-    explicit SecondPage(StartWindow* start);
+    explicit SecondPage(Session& session);
 };
 
 class LevelPage : public PageWindow {
     Q_OBJECT
 public:
-    LevelPage(StartWindow* start, int group);
+    LevelPage(Session& session, int group);
     int group() const { return m_group; }
 
 private:

@@ -1,49 +1,13 @@
 // Pieces shared by the start window and the level pages: the blinking title
-// block, the pupil, class and mode labels, and rows of level buttons with
-// their title panes.
+// block, the pupil, class and mode labels, and the level buttons.
 #pragma once
 
-#include <QColor>
 #include <QLabel>
 #include <QPushButton>
-#include <QString>
-#include <QTimer>
 
-#include "platform/ui/rtf_view.h"
-#include "platform/ui/shape.h"
+#include "platform/ui/look.h"
 
 namespace motavia::ui {
-
-namespace colours {
-inline const QColor kStartGreen{0, 176, 80};
-inline const QColor kPageBlue{0, 64, 192};
-inline const QColor kTitleRed{255, 0, 0};
-inline const QColor kTitleBlue{0, 0, 255};
-inline const QColor kDarkRed{128, 0, 0};
-inline const QColor kDarkGreen{0, 100, 0};
-inline const QColor kDarkBlue{0, 0, 128};
-inline const QColor kYellow{255, 255, 0};
-inline const QColor kCyan{0, 255, 255};
-inline const QColor kModeRed{255, 0, 0};
-inline const QColor kClassOrange{255, 204, 153};
-inline const QColor kPupilBlue{204, 230, 255};
-}  // namespace colours
-
-// Font of every text of the program's windows.
-QFont programFont(int pointSize, bool bold = false);
-
-// Fills a widget's background with a colour.
-void paintBackground(QWidget* widget, const QColor& colour);
-
-// What every window of the program starts with: its name and caption, the
-// program's font, a plain background, and closing for good.
-void prepareWindow(QWidget* window, const QString& name, const QString& caption, const QColor& background);
-
-// A label named `name`.
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry);
-
-// Sets a label's background and text colours.
-void paintLabel(QLabel* label, const QColor& background, const QColor& text);
 
 // The program title " MOTAVIA " in its frames. Shape4 and Shape5 exist only
 // where they blink with the title (start window, second page).
@@ -55,7 +19,6 @@ public:
     // One blink step: the counter only matters by its parity, so it is kept as
     // a parity and never overflows.
     void step();
-    bool odd() const { return m_odd; }
 
 private:
     QLabel* m_title;
@@ -79,25 +42,5 @@ void showMode(QLabel* modeLabel, bool erased);
 
 // A level button (18 point, tool tip) named `name`.
 QPushButton* makeLevelButton(QWidget* parent, const QString& name, const QRect& geometry);
-
-// A read-only title pane named `name`, loaded from `fileName`.
-RtfView* makePane(QWidget* parent, const QString& name, const QRect& geometry, const QString& fileName);
-
-// A dialog button (never pressed by Enter unless made the default).
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, const QString& toolTip,
-                        const QRect& geometry);
-
-// A big navigation button ("&Suite", "&Quitter", "&Début", "&Retour") in a frame.
-QPushButton* makeFramedButton(QWidget* parent, const QString& name, const QString& text,
-                              const QString& toolTip, const QString& frameName, const QColor& frameColour,
-                              const QRect& frameGeometry);
-
-// Places a window in the middle of its screen.
-void centreOnScreen(QWidget* window);
-
-// Converts UTF-8 text of the core to a QString.
-inline QString qs(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 }  // namespace motavia::ui

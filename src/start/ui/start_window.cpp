@@ -8,12 +8,11 @@
 #include <QPushButton>
 
 #include "catalogue/catalogue.h"
-#include "catalogue/registers.h"
 #include "exercise/ui/exercise_window.h"
 #include "platform/ui/message_box.h"
 #include "pupils/ui/name_dialogs.h"
 #include "pupils/ui/password_dialogs.h"
-#include "start/threshold.h"
+#include "session/ui/session.h"
 #include "start/ui/level_pages.h"
 
 using namespace Qt::StringLiterals;
@@ -21,18 +20,6 @@ using namespace Qt::StringLiterals;
 namespace motavia::ui {
 
 namespace {
-
-// Windows of the program close for good (they delete themselves), so one
-// that is no longer visible is on its way out: a new one is made instead.
-template <typename Window, typename Make>
-Window* showOrRaise(QPointer<Window>& window, Make make) {
-    if (window && !window->isVisible()) window = nullptr;
-    if (!window) window = make();
-    window->show();
-    window->raise();
-    window->activateWindow();
-    return window;
-}
 
 // The menu bar, top to bottom: depth 0 is the bar itself; an entry followed by
 // deeper entries is a submenu; "-" is a separator.
@@ -130,7 +117,7 @@ constexpr int kRightWidth = 220;
 
 }  // namespace
 
-StartWindow::StartWindow(QWidget* parent) : QMainWindow(parent) {
+StartWindow::StartWindow(Session& session, QWidget* parent) : QMainWindow(parent), m_session(session) {
     setObjectName(u"frmDébut"_s);
     setWindowTitle(u"MOTAVIA   2007     Début"_s);
     setFont(programFont(12));
@@ -140,14 +127,9 @@ StartWindow::StartWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 StartWindow::~StartWindow() {
-    // Pages are top-level windows of their own; they go with the start window.
-    delete m_secondPage.data();
-    for (auto& [group, page] : m_levelPages) delete page.data();
-    for (auto& [code, window] : m_exercises) delete window.data();
-    delete m_classDialog.data();
-    delete m_pupilDialog.data();
-    delete m_passwordDialog.data();
-    delete m_passwordChangeDialog.data();
+    // The other windows are top-level windows of their own; they go with the
+    // start window.
+    m_session.windows().closeAll(this);
 }
 
 void StartWindow::buildMenus() {
@@ -195,15 +177,15 @@ void StartWindow::buildMenus() {
 
     connect(m_actions.value(u"mnuQuitter"_s), &QAction::triggered, this, &QWidget::close);
     connect(m_actions.value(u"mnuSons"_s), &QAction::triggered, this,
-            [this] { onSettingClicked(start::Entry::Sons); });
+            [this] { onSettingClicked(session::Entry::Sons); });
     connect(m_actions.value(u"mnuBoutonPoints"_s), &QAction::triggered, this,
-            [this] { onSettingClicked(start::Entry::BoutonPoints); });
+            [this] { onSettingClicked(session::Entry::BoutonPoints); });
     connect(m_actions.value(u"mnuBoutonPointsMots"_s), &QAction::triggered, this,
-            [this] { onSettingClicked(start::Entry::BoutonPointsMots); });
+            [this] { onSettingClicked(session::Entry::BoutonPointsMots); });
     connect(m_actions.value(u"mnuListesEtendues"_s), &QAction::triggered, this,
-            [this] { onSettingClicked(start::Entry::ListesEtendues); });
-    for (int value : start::kThresholds) {
-        QAction* a = m_actions.value(qs(start::entryName(*start::thresholdEntry(value))));
+            [this] { onSettingClicked(session::Entry::ListesEtendues); });
+    for (int value : session::kThresholds) {
+        QAction* a = m_actions.value(qs(session::entryName(*session::thresholdEntry(value))));
         connect(a, &QAction::triggered, this, [this, value] { onThresholdClicked(value); });
     }
     connect(m_actions.value(u"mnuEntChoixClasse"_s), &QAction::triggered, this, &StartWindow::onClassEntry);
@@ -212,14 +194,15 @@ void StartWindow::buildMenus() {
             &StartWindow::onStoreDefaultPupil);
     connect(m_actions.value(u"mnuEnleverEleveDefaut"_s), &QAction::triggered, this,
             &StartWindow::onRemoveDefaultPupil);
-    connect(m_actions.value(u"mnuMotDePasse"_s), &QAction::triggered, this, &StartWindow::onPassword);
+    connect(m_actions.value(u"mnuMotDePasse"_s), &QAction::triggered, this,
+            [this] { openPasswordDialog(m_session); });
     connect(m_actions.value(u"mnuChangerMotDePasse"_s), &QAction::triggered, this,
             &StartWindow::onChangePassword);
     // A click on a checkable entry toggles its mark by itself; the model
     // decides, so every entry it knows is shown again from it afterwards.
-    for (std::size_t i = 0; i < start::kEntryCount; ++i) {
-        QAction* a = m_actions.value(qs(start::entryName(static_cast<start::Entry>(i))));
-        connect(a, &QAction::triggered, this, &StartWindow::applyMenuState);
+    for (std::size_t i = 0; i < session::kEntryCount; ++i) {
+        QAction* a = m_actions.value(qs(session::entryName(static_cast<session::Entry>(i))));
+        connect(a, &QAction::triggered, this, &StartWindow::showState);
     }
 }
 
@@ -239,7 +222,7 @@ void StartWindow::buildBody() {
         m_levelButtons[static_cast<std::size_t>(i)]->setText(number);
         const QString visible = number;
         connect(m_levelButtons[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
-                [this, visible] { openExercise(visible); });
+                [this, visible] { openExerciseWindow(m_session, visible); });
         const QString pane = qs(*catalogue::titlePaneFile(visible.toStdString()));
         m_panes[static_cast<std::size_t>(i)] =
             makePane(body, u"RTB(%1)"_s.arg(i), QRect(82, y, 540, kRowHeight - 6), QString());
@@ -257,7 +240,7 @@ void StartWindow::buildBody() {
     m_suite =
         makeFramedButton(body, u"cmdSuite"_s, u"&Suite"_s, u"Clique ici pour passer à la page suivante."_s,
                          u"Shape3"_s, colours::kDarkGreen, QRect(kRightColumn, 430, kRightWidth, 76));
-    connect(m_suite, &QPushButton::clicked, this, &StartWindow::showSecondPage);
+    connect(m_suite, &QPushButton::clicked, this, [this] { showSecondPage(m_session); });
     m_instructionPane->raise();  // stands over the frame of "Suite" while it is hidden
     auto* quit =
         makeFramedButton(body, u"cmdQuitter"_s, u"&Quitter"_s, u"Clique ici pour quitter le logiciel."_s,
@@ -269,45 +252,40 @@ void StartWindow::buildBody() {
 }
 
 void StartWindow::startUp() {
-    // 1. Blinking title.
+    m_session.windows().add(Session::kStartWindow, this);
+    connect(&m_session, &Session::changed, this, &StartWindow::showState);
+    // Blinking title.
     m_blinkTimer = new QTimer(this);
     m_blinkTimer->setObjectName(u"Timer1"_s);
     m_blinkTimer->setInterval(600);
     connect(m_blinkTimer, &QTimer::timeout, this, &StartWindow::blink);
     m_blinkTimer->start();
-    // 2-4. The menu model starts with the pupil and teacher menus off.
-    m_menus = start::MenuState();
     m_erasedPane->hide();
-    // 5. Title panes and the instruction for choosing a pupil.
+    // Title panes and the instruction for choosing a pupil.
     for (RtfView* pane : m_panes) pane->loadFile(pane->property("paneFile").toString());
     m_instructionPane->loadFile(u"ConsDéb.rtf"_s);
-    // 6. Visible-phrase mode at every start.
-    showMode(m_mode, false);
-    // 9. The threshold is back to 90 at every start. A folder that cannot be
-    // written keeps it in memory only; the start-up shows no message.
-    start::writeThreshold(m_menus.threshold());
-    // 10. The default pupil, when one was stored.
-    if (const auto who = registers::readDefaultPupil()) {
-        m_class->setText(qs(who->className));
-        m_pupil->setText(qs(who->pupil));
-        m_menus.defaultPupilRead();
-    }
-    applyMenuState();
+    // The menus start with the pupil and teacher menus off, the threshold is
+    // back to 90 (a folder that cannot be written keeps it in memory only, and
+    // the start-up shows no message) and the default pupil comes back.
+    m_session.change([](session::SessionState& s) { s.startUp(); });
     centreOnScreen(this);
 }
 
-void StartWindow::applyMenuState() {
-    for (std::size_t i = 0; i < start::kEntryCount; ++i) {
-        const auto entry = static_cast<start::Entry>(i);
-        QAction* a = m_actions.value(qs(start::entryName(entry)));
-        a->setEnabled(m_menus.enabled(entry));
+void StartWindow::showState() {
+    const session::MenuState& menus = m_session.menus();
+    m_class->setText(m_session.currentClass());
+    m_pupil->setText(m_session.currentPupil());
+    for (std::size_t i = 0; i < session::kEntryCount; ++i) {
+        const auto entry = static_cast<session::Entry>(i);
+        QAction* a = m_actions.value(qs(session::entryName(entry)));
+        a->setEnabled(menus.enabled(entry));
         // A submenu is disabled on its own widget too: otherwise enabling the
         // window again (after a dialog) would enable it with the window.
-        if (a->menu()) a->menu()->setEnabled(m_menus.enabled(entry));
-        if (a->isCheckable()) a->setChecked(m_menus.checked(entry));
+        if (a->menu()) a->menu()->setEnabled(menus.enabled(entry));
+        if (a->isCheckable()) a->setChecked(menus.checked(entry));
     }
-    const start::Look& look = m_menus.look();
-    const bool erased = m_menus.erasedMode();
+    const session::Look& look = menus.look();
+    const bool erased = menus.erasedMode();
     for (int i = 0; i < 10; ++i) {
         QPushButton* button = m_levelButtons[static_cast<std::size_t>(i)];
         button->setEnabled(look.levelButtonsEnabled);
@@ -329,117 +307,61 @@ void StartWindow::applyMenuState() {
 
 void StartWindow::blink() { m_title->step(); }
 
-void StartWindow::onSettingClicked(start::Entry entry) {
-    switch (entry) {
-        case start::Entry::Sons: m_menus.clickSounds(); break;
-        case start::Entry::BoutonPoints: m_menus.clickDotsButton(); break;
-        case start::Entry::BoutonPointsMots: m_menus.clickErasedMode(); break;
-        case start::Entry::ListesEtendues: m_menus.clickExtendedLists(); break;
-        default: break;
-    }
-    applyMenuState();
+void StartWindow::onSettingClicked(session::Entry entry) {
+    m_session.changeMenus([entry](session::MenuState& m) {
+        switch (entry) {
+            case session::Entry::Sons: m.clickSounds(); break;
+            case session::Entry::BoutonPoints: m.clickDotsButton(); break;
+            case session::Entry::BoutonPointsMots: m.clickErasedMode(); break;
+            case session::Entry::ListesEtendues: m.clickExtendedLists(); break;
+            default: break;
+        }
+    });
 }
 
 void StartWindow::onThresholdClicked(int value) {
-    const int threshold = m_menus.clickThreshold(value);
-    applyMenuState();
-    if (start::writeThreshold(threshold) != textfile::Status::Ok)
-        messages::error(this,
-                        u"Le seuil de %1 n'a pas pu être enregistré dans le fichier SEUIL.txt : "
-                        u"le dossier de travail est peut-être protégé en écriture. Les exercices ouverts "
-                        u"à partir de maintenant ne pourront pas en tenir compte."_s.arg(threshold));
+    if (m_session.change([value](session::SessionState& s) { return s.chooseThreshold(value); }) !=
+        textfile::Status::Ok)
+        messages::error(
+            this,
+            u"Le seuil de %1 n'a pas pu être enregistré dans le fichier SEUIL.txt : "
+            u"le dossier de travail est peut-être protégé en écriture. Les exercices ouverts "
+            u"à partir de maintenant ne pourront pas en tenir compte."_s.arg(m_session.menus().threshold()));
 }
-
-QString StartWindow::currentClass() const { return m_class->text(); }
-QString StartWindow::currentPupil() const { return m_pupil->text(); }
-void StartWindow::setCurrentClass(const QString& name) { m_class->setText(name); }
-void StartWindow::setCurrentPupil(const QString& name) { m_pupil->setText(name); }
-
-void StartWindow::showSecondPage() {
-    showOrRaise(m_secondPage, [this] { return new SecondPage(this); });
-}
-
-void StartWindow::showLevelPage(int group) {
-    showOrRaise(m_levelPages[group], [this, group] { return new LevelPage(this, group); });
-}
-
-void StartWindow::openExercise(const QString& visibleCode) {
-    QPointer<ExerciseWindow>& window = m_exercises[visibleCode];
-    if (window && window->isVisible()) {
-        window->raise();
-        window->activateWindow();
-        return;
-    }
-    window = ExerciseWindow::open(this, visibleCode);
-    if (window) {
-        window->show();
-        window->raise();
-        window->activateWindow();
-    }
-}
-
-void StartWindow::openLessonPage(const QString& page) { Q_EMIT lessonPageRequested(page); }
 
 void StartWindow::onClassEntry() {
-    setCurrentClass(QString());
-    setCurrentPupil(QString());
-    changeMenus([](start::MenuState& m) { m.classEntryClicked(); });
-    openClassDialog();
+    m_session.change([](session::SessionState& s) { s.classChoiceStarted(); });
+    openClassDialog(m_session);
 }
 
 void StartWindow::onPupilEntry() {
-    setCurrentPupil(QString());
-    if (currentClass().isEmpty()) {
+    if (!m_session.change([](session::SessionState& s) { return s.pupilChoiceStarted(); })) {
         messages::error(this, u"Vous n'avez pas choisi la classe !"_s);
         return;
     }
-    changeMenus([](start::MenuState& m) { m.pupilEntryClicked(); });
-    openPupilDialog(nullptr);
-}
-
-void StartWindow::openClassDialog() {
-    showOrRaise(m_classDialog, [this] { return new ClassDialog(this); });
-}
-
-void StartWindow::openPupilDialog(QWidget* caller) {
-    showOrRaise(m_pupilDialog, [this, caller] { return new PupilDialog(this, caller); });
-}
-
-void StartWindow::abandonPupilDialog() {
-    if (m_pupilDialog) m_pupilDialog->abandon();
+    openPupilDialog(m_session, nullptr);
 }
 
 void StartWindow::onStoreDefaultPupil() {
-    changeMenus([](start::MenuState& m) { m.defaultPupilStored(); });
-    const registers::DefaultPupil who{currentClass().toStdString(), currentPupil().toStdString()};
-    if (registers::writeDefaultPupil(who) != textfile::Status::Ok)
+    if (m_session.change([](session::SessionState& s) { return s.storeDefaultPupil(); }) !=
+        textfile::Status::Ok)
         messages::error(this,
                         u"L'élève par défaut n'a pas pu être enregistré dans le fichier DEFAUT.txt : le "
                         u"dossier de travail est peut-être protégé en écriture ou plein."_s);
 }
 
 void StartWindow::onRemoveDefaultPupil() {
-    changeMenus([](start::MenuState& m) { m.defaultPupilRemoved(); });
-    if (registers::deleteDefaultPupil() != textfile::Status::Ok)
+    if (m_session.change([](session::SessionState& s) { return s.removeDefaultPupil(); }) !=
+        textfile::Status::Ok)
         messages::error(this,
                         u"Le fichier DEFAUT.txt n'a pas pu être supprimé : le dossier de travail est "
                         u"peut-être protégé en écriture. L'élève par défaut reviendra au prochain "
                         u"démarrage."_s);
 }
 
-void StartWindow::onPassword() {
-    showOrRaise(m_passwordDialog, [this]() -> QWidget* { return new PasswordDialog(this); });
-}
-
 void StartWindow::onChangePassword() {
-    changeMenus([](start::MenuState& m) { m.passwordChangeClicked(); });
-    showOrRaise(m_passwordChangeDialog, [this]() -> QWidget* { return new PasswordChangeDialog(this); });
-}
-
-bool StartWindow::takePasswordDamageNotice() {
-    const bool first = !m_passwordDamageReported;
-    m_passwordDamageReported = true;
-    return first;
+    m_session.changeMenus([](session::MenuState& m) { m.passwordChangeClicked(); });
+    openPasswordChangeDialog(m_session);
 }
 
 }  // namespace motavia::ui

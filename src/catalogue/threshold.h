@@ -9,7 +9,7 @@
 
 #include "catalogue/text_file.h"
 
-namespace motavia::start {
+namespace motavia::threshold {
 
 inline constexpr std::string_view kThresholdFile = "SEUIL.txt";
 
@@ -25,4 +25,4 @@ int readThreshold(const std::filesystem::path& folder = {});
 // percentage are clamped to 1000).
 int leadingNumber(std::string_view text);
 
-}  // namespace motavia::start
+}  // namespace motavia::threshold

@@ -1,8 +1,8 @@
-#include "start/menu_state.h"
+#include "session/menu_state.h"
 
 #include <utility>
 
-namespace motavia::start {
+namespace motavia::session {
 
 namespace {
 
@@ -63,12 +63,6 @@ constexpr std::array kAlwaysWithPassword{
 }  // namespace
 
 std::string_view entryName(Entry entry) { return kNames.at(static_cast<std::size_t>(entry)); }
-
-std::optional<Entry> entryByName(std::string_view objectName) {
-    for (std::size_t i = 0; i < kEntryCount; ++i)
-        if (kNames[i] == objectName) return static_cast<Entry>(i);
-    return std::nullopt;
-}
 
 std::optional<Entry> thresholdEntry(int value) {
     for (std::size_t i = 0; i < kThresholds.size(); ++i)
@@ -237,4 +231,4 @@ void MenuState::classResultsDeleted() {
     m_look.suiteEnabled = false;
 }
 
-}  // namespace motavia::start
+}  // namespace motavia::session

@@ -1,6 +1,6 @@
-#include "start/threshold.h"
+#include "catalogue/threshold.h"
 
-namespace motavia::start {
+namespace motavia::threshold {
 
 textfile::Status writeThreshold(int value, const std::filesystem::path& folder) {
     return textfile::writeLines(textfile::inFolder(folder, kThresholdFile), {std::to_string(value)});
@@ -24,4 +24,4 @@ int readThreshold(const std::filesystem::path& folder) {
     return leadingNumber(read.lines.front());
 }
 
-}  // namespace motavia::start
+}  // namespace motavia::threshold

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-namespace motavia::start {
+namespace motavia::session {
 
 // Menu entries whose state can change while the program runs. Every other
 // entry of the menu bar is always enabled and never checked.
@@ -44,7 +44,6 @@ inline constexpr std::size_t kEntryCount = static_cast<std::size_t>(Entry::Count
 
 // The objectName of an entry on the start window ("mnuLectRésultElève").
 std::string_view entryName(Entry entry);
-std::optional<Entry> entryByName(std::string_view objectName);
 
 // The threshold values offered, in menu order, and their entries.
 inline constexpr std::array<int, 6> kThresholds{95, 90, 85, 80, 75, 70};
@@ -141,4 +140,4 @@ private:
     int m_threshold = 90;
 };
 
-}  // namespace motavia::start
+}  // namespace motavia::session

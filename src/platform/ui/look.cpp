@@ -1,0 +1,85 @@
+#include "platform/ui/look.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+using namespace Qt::StringLiterals;
+
+namespace motavia::ui {
+
+QFont programFont(int pointSize, bool bold) {
+    QFont font(u"Times New Roman"_s, pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+void paintBackground(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void prepareWindow(QWidget* window, const QString& name, const QString& caption, const QColor& background) {
+    window->setObjectName(name);
+    window->setWindowTitle(caption);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setFont(programFont(12));
+    paintBackground(window, background);
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    return label;
+}
+
+void paintLabel(QLabel* label, const QColor& background, const QColor& text) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, text);
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+}
+
+RtfView* makePane(QWidget* parent, const QString& name, const QRect& geometry, const QString& fileName) {
+    auto* pane = new RtfView(parent);
+    pane->setObjectName(name);
+    pane->setGeometry(geometry);
+    if (!fileName.isEmpty()) pane->loadFile(fileName);
+    return pane;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, const QString& toolTip,
+                        const QRect& geometry) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setToolTip(toolTip);
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QPushButton* makeFramedButton(QWidget* parent, const QString& name, const QString& text,
+                              const QString& toolTip, const QString& frameName, const QColor& frameColour,
+                              const QRect& frameGeometry) {
+    auto* frame = new ShapeFrame(frameName, frameColour, 4, parent);
+    frame->setGeometry(frameGeometry);
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setFont(programFont(24));
+    button->setToolTip(toolTip);
+    button->setGeometry(frameGeometry.adjusted(8, 8, -8, -8));
+    button->setAutoDefault(false);
+    return button;
+}
+
+void centreOnScreen(QWidget* window) {
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+}  // namespace motavia::ui

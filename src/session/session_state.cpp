@@ -1,0 +1,69 @@
+#include "session/session_state.h"
+
+#include "catalogue/registers.h"
+#include "catalogue/results_files.h"
+#include "catalogue/threshold.h"
+
+namespace motavia::session {
+
+SessionState::SessionState(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+
+std::filesystem::path SessionState::file(std::string_view utf8Name) const {
+    return textfile::inFolder(m_folder, utf8Name);
+}
+
+textfile::Status SessionState::startUp() {
+    m_menus = MenuState();
+    const textfile::Status written = threshold::writeThreshold(m_menus.threshold(), m_folder);
+    if (const auto who = registers::readDefaultPupil(m_folder)) {
+        m_class = who->className;
+        m_pupil = who->pupil;
+        m_menus.defaultPupilRead();
+    }
+    return written;
+}
+
+void SessionState::classChoiceStarted() {
+    m_class.clear();
+    m_pupil.clear();
+    m_menus.classEntryClicked();
+}
+
+bool SessionState::pupilChoiceStarted() {
+    m_pupil.clear();
+    if (m_class.empty()) return false;
+    m_menus.pupilEntryClicked();
+    return true;
+}
+
+void SessionState::classChosen(std::string name) { m_class = std::move(name); }
+
+void SessionState::pupilChosen(std::string name) {
+    m_pupil = std::move(name);
+    m_menus.pupilDialogAccepted(textfile::exists(file(catalogue::resultsFileName(m_pupil))));
+}
+
+textfile::Status SessionState::storeDefaultPupil() {
+    m_menus.defaultPupilStored();
+    return registers::writeDefaultPupil({m_class, m_pupil}, m_folder);
+}
+
+textfile::Status SessionState::removeDefaultPupil() {
+    m_menus.defaultPupilRemoved();
+    return registers::deleteDefaultPupil(m_folder);
+}
+
+textfile::Status SessionState::chooseThreshold(int value) {
+    return threshold::writeThreshold(m_menus.clickThreshold(value), m_folder);
+}
+
+void SessionState::rightPassword() { m_menus.rightPassword(!m_pupil.empty(), !m_class.empty()); }
+
+bool SessionState::takeNotice(Notice notice) {
+    const unsigned bit = 1U << static_cast<unsigned>(notice);
+    const bool first = (m_noticesGiven & bit) == 0;
+    m_noticesGiven |= bit;
+    return first;
+}
+
+}  // namespace motavia::session

@@ -1,0 +1,79 @@
+// The program's shared state for one run: the working folder, the chosen
+// class and pupil, the menus and settings (teacher mode included), and the
+// notices given once per run. Every window reads it here at the moment it
+// needs it; the operations below are the ones that change more than one of
+// these at a time, so their rules are tested without a display.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "catalogue/text_file.h"
+#include "session/menu_state.h"
+
+namespace motavia::session {
+
+// Messages the program gives at most once in a run.
+enum class Notice {
+    DamagedPasswordFile,
+};
+
+class SessionState {
+public:
+    // `folder` is the working folder; empty means the current directory.
+    explicit SessionState(std::filesystem::path folder = {});
+
+    const std::filesystem::path& folder() const { return m_folder; }
+    // A file of the working folder by its UTF-8 name.
+    std::filesystem::path file(std::string_view utf8Name) const;
+
+    // Empty when none is chosen.
+    const std::string& currentClass() const { return m_class; }
+    const std::string& currentPupil() const { return m_pupil; }
+
+    MenuState& menus() { return m_menus; }
+    const MenuState& menus() const { return m_menus; }
+
+    // --- start-up ---------------------------------------------------------
+    // Writes the threshold of every start (90) to the threshold file and
+    // restores the class and pupil of the default-pupil file when there is
+    // one. Returns the status of the threshold write; a start-up shows no
+    // message about it.
+    textfile::Status startUp();
+
+    // --- classes and pupils -----------------------------------------------
+    // "Entrée et choix de la classe": the class and pupil are forgotten
+    // before the class dialog opens.
+    void classChoiceStarted();
+    // "Entrée et choix des noms d'élèves": the pupil is forgotten; false when
+    // no class is chosen (then nothing else changes and the dialog must not open).
+    bool pupilChoiceStarted();
+    void classChosen(std::string name);
+    // The pupil chosen in the pupil dialog; the menus show whether the pupil
+    // has results to read.
+    void pupilChosen(std::string name);
+
+    textfile::Status storeDefaultPupil();
+    textfile::Status removeDefaultPupil();
+
+    // --- options ----------------------------------------------------------
+    // Sets the threshold and writes it to the threshold file; the value
+    // stays in force for this run even when the file cannot be written.
+    textfile::Status chooseThreshold(int value);
+
+    // --- teacher password -------------------------------------------------
+    // The right password opens the teacher menus that fit what is chosen.
+    void rightPassword();
+
+    // True the first time a notice is asked for in this run.
+    bool takeNotice(Notice notice);
+
+private:
+    std::filesystem::path m_folder;
+    std::string m_class;
+    std::string m_pupil;
+    MenuState m_menus;
+    unsigned m_noticesGiven = 0;
+};
+
+}  // namespace motavia::session

@@ -1,0 +1,157 @@
+#include "session/session_state.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "catalogue/threshold.h"
+#include "temp_folder.h"
+
+namespace motavia::session {
+namespace {
+
+using motavia::testing::TempFolder;
+
+void putBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+}
+
+std::string bytesOf(const std::filesystem::path& file) {
+    return textfile::readBytes(file).value_or("<missing>");
+}
+
+TEST(SessionState, StartUpWithoutDefaultPupil) {
+    TempFolder dir;
+    putBytes(dir / "SEUIL.txt", "75\r\n");
+    SessionState s(dir.path());
+    EXPECT_EQ(s.startUp(), textfile::Status::Ok);
+    EXPECT_EQ(bytesOf(dir / "SEUIL.txt"), "90\r\n");  // back to 90 at every start
+    EXPECT_TRUE(s.currentClass().empty());
+    EXPECT_TRUE(s.currentPupil().empty());
+    EXPECT_FALSE(s.menus().look().levelButtonsEnabled);
+    EXPECT_FALSE(s.menus().enabled(Entry::LectResultEleve));
+}
+
+TEST(SessionState, StartUpRestoresTheDefaultPupil) {
+    TempFolder dir;
+    putBytes(dir / "DEFAUT.txt", "CM1 B\r\nZo\xE9 Martin\r\n");
+    SessionState s(dir.path());
+    s.startUp();
+    EXPECT_EQ(s.currentClass(), "CM1 B");
+    EXPECT_EQ(s.currentPupil(), "Zoé Martin");
+    EXPECT_TRUE(s.menus().look().levelButtonsEnabled);
+    EXPECT_TRUE(s.menus().enabled(Entry::LectResultEleve));
+}
+
+TEST(SessionState, StartUpInAFolderThatCannotBeWritten) {
+    TempFolder dir;
+    SessionState s(dir / "gone");  // a working folder that was removed fails even for root
+    EXPECT_EQ(s.startUp(), textfile::Status::WriteError);
+    EXPECT_EQ(s.menus().threshold(), 90);
+}
+
+TEST(SessionState, ChoosingAClassForgetsClassAndPupil) {
+    TempFolder dir;
+    putBytes(dir / "DEFAUT.txt", "CM1\r\nAna\r\n");
+    SessionState s(dir.path());
+    s.startUp();
+    s.classChoiceStarted();
+    EXPECT_TRUE(s.currentClass().empty());
+    EXPECT_TRUE(s.currentPupil().empty());
+    EXPECT_FALSE(s.menus().enabled(Entry::LectResultEleve));
+}
+
+TEST(SessionState, ChoosingAPupilNeedsAClass) {
+    TempFolder dir;
+    SessionState s(dir.path());
+    s.startUp();
+    s.pupilChosen("Ana");
+    EXPECT_FALSE(s.pupilChoiceStarted());
+    EXPECT_TRUE(s.currentPupil().empty());
+    EXPECT_FALSE(s.menus().look().levelButtonsEnabled);  // nothing else changed
+
+    s.classChosen("CM1");
+    EXPECT_TRUE(s.pupilChoiceStarted());
+    EXPECT_TRUE(s.menus().look().levelButtonsEnabled);
+}
+
+// The pupil's results can be read only when the pupil has a results file in
+// the working folder (not in the current directory).
+TEST(SessionState, ChosenPupilHasResultsOnlyWithAResultsFile) {
+    TempFolder dir;
+    putBytes(dir / "L\xC3\xA9o.txt", "   3        \r\n");  // the file name is UTF-8 on disk
+    SessionState s(dir.path());
+    s.startUp();
+    s.classChosen("CM1");
+    ASSERT_TRUE(s.pupilChoiceStarted());
+    s.pupilChosen("Léo");
+    EXPECT_EQ(s.currentPupil(), "Léo");
+    EXPECT_TRUE(s.menus().enabled(Entry::LectResultEleve));
+    s.pupilChosen("Ana");
+    EXPECT_FALSE(s.menus().enabled(Entry::LectResultEleve));
+}
+
+TEST(SessionState, DefaultPupilIsStoredAndRemoved) {
+    TempFolder dir;
+    SessionState s(dir.path());
+    s.startUp();
+    s.classChosen("CM1 B");
+    s.pupilChosen("Zoé");
+    EXPECT_EQ(s.storeDefaultPupil(), textfile::Status::Ok);
+    EXPECT_EQ(bytesOf(dir / "DEFAUT.txt"), "CM1 B\r\nZo\xE9\r\n");
+    EXPECT_EQ(s.removeDefaultPupil(), textfile::Status::Ok);
+    EXPECT_FALSE(std::filesystem::exists(dir / "DEFAUT.txt"));
+    EXPECT_EQ(s.currentPupil(), "Zoé");  // only the file goes
+    EXPECT_FALSE(s.menus().enabled(Entry::LectResultEleve));
+}
+
+TEST(SessionState, ThresholdIsWrittenAndKeptWhenTheFileCannotBe) {
+    TempFolder dir;
+    SessionState s(dir.path());
+    s.startUp();
+    EXPECT_EQ(s.chooseThreshold(75), textfile::Status::Ok);
+    EXPECT_EQ(threshold::readThreshold(dir.path()), 75);
+
+    SessionState gone(dir / "gone");
+    gone.startUp();
+    EXPECT_EQ(gone.chooseThreshold(80), textfile::Status::WriteError);
+    EXPECT_EQ(gone.menus().threshold(), 80);  // in force for this run all the same
+    EXPECT_TRUE(gone.menus().checked(Entry::Seuil80));
+}
+
+TEST(SessionState, RightPasswordOpensWhatFitsTheChoice) {
+    const struct {
+        const char* cls;
+        const char* pupil;
+        bool pupilEntries;
+        bool classEntries;
+    } cases[] = {
+        {"", "", false, false},
+        {"CM1", "", false, true},
+        {"CM1", "Ana", true, true},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        SessionState s(dir.path());
+        s.startUp();
+        s.classChosen(c.cls);
+        s.pupilChosen(c.pupil);
+        s.rightPassword();
+        SCOPED_TRACE(std::string(c.cls) + "/" + c.pupil);
+        EXPECT_TRUE(s.menus().enabled(Entry::Changer));
+        EXPECT_EQ(s.menus().enabled(Entry::SupResultElevChoisi), c.pupilEntries);
+        EXPECT_EQ(s.menus().enabled(Entry::LectResultEleves), c.classEntries);
+    }
+}
+
+TEST(SessionState, ANoticeIsGivenOncePerRun) {
+    SessionState s;
+    EXPECT_TRUE(s.takeNotice(Notice::DamagedPasswordFile));
+    EXPECT_FALSE(s.takeNotice(Notice::DamagedPasswordFile));
+    SessionState next;  // a new run
+    EXPECT_TRUE(next.takeNotice(Notice::DamagedPasswordFile));
+}
+
+}  // namespace
+}  // namespace motavia::session
