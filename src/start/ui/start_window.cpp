@@ -220,10 +220,9 @@ void StartWindow::buildBody() {
         m_levelButtons[static_cast<std::size_t>(i)] =
             makeLevelButton(body, u"cmd"_s + number, QRect(10, y, 64, kRowHeight - 6));
         m_levelButtons[static_cast<std::size_t>(i)]->setText(number);
-        const QString visible = number;
         connect(m_levelButtons[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
-                [this, visible] { openExerciseWindow(m_session, visible); });
-        const QString pane = qs(*catalogue::titlePaneFile(visible.toStdString()));
+                [this, number] { openExerciseWindow(m_session, number); });
+        const QString pane = qs(*catalogue::titlePaneFile(number.toStdString()));
         m_panes[static_cast<std::size_t>(i)] =
             makePane(body, u"RTB(%1)"_s.arg(i), QRect(82, y, 540, kRowHeight - 6), QString());
         m_panes[static_cast<std::size_t>(i)]->setProperty("paneFile", pane);
