@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "catalogue/results_files.h"
+#include "platform/text_codec.h"
 
 namespace motavia::exercise {
 
@@ -46,8 +47,9 @@ Recording recordSeries(std::string_view pupil, std::string_view code, int score,
                        const std::filesystem::path& folder) {
     Recording recording;
     const std::string line = resultsLine(code, score, date);
-    if (textfile::appendLine(textfile::inFolder(folder, catalogue::resultsFileName(pupil)), line) !=
-        textfile::Status::Ok) {
+    recording.status =
+        textfile::appendLine(textfile::inFolder(folder, catalogue::resultsFileName(pupil)), line);
+    if (recording.status != textfile::Status::Ok) {
         recording.outcome = Recording::Outcome::ResultsNotWritten;
         return recording;
     }
@@ -59,8 +61,23 @@ Recording recordSeries(std::string_view pupil, std::string_view code, int score,
     } else {
         status = textfile::remove(complete);
     }
-    if (status != textfile::Status::Ok) recording.outcome = Recording::Outcome::CompleteNotWritten;
+    if (status != textfile::Status::Ok) {
+        recording.outcome = Recording::Outcome::CompleteNotWritten;
+        recording.status = status;
+    }
     return recording;
+}
+
+std::optional<std::string> storableAnswer(std::string_view typed) {
+    std::string out;
+    out.reserve(typed.size());
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(typed[i]);
+        if (byte == '\r' && i + 1 < typed.size() && typed[i + 1] == '\n') ++i;  // CR LF is one line break
+        out.push_back(byte < 0x20 || byte == 0x7F ? ' ' : typed[i]);
+    }
+    if (!codec::utf8ToCp1252(out)) return std::nullopt;
+    return out;
 }
 
 bool earnsBravo(int score) { return score > 89; }

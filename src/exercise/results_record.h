@@ -6,6 +6,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,8 +41,15 @@ struct Recording {
         CompleteNotWritten,  // the line is there; the complete results could not be written or removed
     };
     Outcome outcome = Outcome::Recorded;
-    bool completeKept = false;  // a complete-results file was written
+    bool completeKept = false;                       // a complete-results file was written
+    textfile::Status status = textfile::Status::Ok;  // why a file could not be written
 };
+
+// What an answer box may hold, since the answer is stored on one line of a
+// Windows-1252 file: a line break (CR LF, CR or LF), a tab or any other
+// control character becomes one blank; nullopt when a character has no
+// Windows-1252 byte.
+std::optional<std::string> storableAnswer(std::string_view typed);
 
 // Records a series of `pupil` under `code` (the code of the mode in force),
 // in the files named by catalogue/results_files.

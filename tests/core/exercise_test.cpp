@@ -298,6 +298,36 @@ TEST(Results, UnwritableFolderTouchesNothing) {
     EXPECT_FALSE(std::filesystem::exists(gone));
 }
 
+// A results file stores each answer on one Windows-1252 line.
+TEST(Recording, StorableAnswers) {
+    const struct {
+        const char* typed;
+        std::optional<std::string> stored;
+    } cases[] = {
+        {"les chats", "les chats"},
+        {"les\r\nchats", "les chats"},  // a pasted line break is one blank
+        {"les\nchats\r", "les chats "},
+        {"les\tchats\x01", "les chats "},
+        {"des œufs à 2 €", "des œufs à 2 €"},
+        {"un ❤", std::nullopt},
+        {"ā", std::nullopt},
+        {"\xC3", std::nullopt},  // broken UTF-8
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(storableAnswer(c.typed), c.stored) << c.typed;
+}
+
+// The reason a results line was not written reaches the caller, so that the
+// message names the real cause.
+TEST(Recording, AFailedAppendSaysWhy) {
+    TempFolder dir;
+    std::filesystem::create_directory(dir / "Zo\xC3\xA9.txt");  // a folder where the file should be
+    std::array<CompleteEntry, kSeriesLength> entries{};
+    const Recording r = recordSeries("Zoé", "3", 100, 90, entries, {1, 2, 2026}, dir.path());
+    EXPECT_EQ(r.outcome, Recording::Outcome::ResultsNotWritten);
+    EXPECT_NE(r.status, textfile::Status::Ok);
+}
+
 TEST(Feedback, BravoForAScoreAboveEightyNine) {
     const struct {
         int score;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/text_file.h"
 #include "exercise/ui/feedback_windows.h"
 #include "platform/ui/shape.h"
@@ -351,13 +352,56 @@ TEST_F(Exercise, IncompleteWordListDoesNotOpen) {
               std::string::npos);
 }
 
-TEST_F(Exercise, MissingWordListRunsOnEmptyItems) {
+// Fifty empty items would score empty answers 100 and record a series that
+// means nothing: a missing list is refused like an incomplete one.
+TEST_F(Exercise, MissingWordListDoesNotOpen) {
     startProgram();
-    QWidget* w = open(u"5"_s);
-    ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(text(w, u"lblMotDép"_s).isEmpty());
-    answer(w, QString());  // an empty box matches the empty expected answer
-    EXPECT_EQ(str(text(w, u"lblNbPoints"_s)), "10");
+    EXPECT_EQ(open(u"5"_s), nullptr);
+    EXPECT_EQ(openWindow(u"frmNiveau5"_s), nullptr);
+    EXPECT_NE(lastMessage().find("Fichier5.txt est introuvable"), std::string::npos);
+    EXPECT_FALSE(QFile::exists(folder.file(u"Zoé.txt"_s)));
+}
+
+// The pupil learns before the first item that the series cannot be recorded.
+TEST_F(Exercise, AnUnrecordablePupilIsToldBeforeTheFirstItem) {
+    const struct {
+        const char* defaultFile;
+        const char* said;
+    } cases[] = {
+        {"CM1\r\n\r\n", "aucun élève n'est choisi"},
+        {"CM1\r\nCON\r\n", "ne peut pas servir de nom de fichier"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.defaultFile);
+        folder.messages.clear();
+        folder.write(u"DEFAUT.txt"_s, c.defaultFile);
+        startProgram();
+        QWidget* w = open(u"3"_s);
+        ASSERT_NE(w, nullptr);
+        ASSERT_FALSE(folder.messages.empty());
+        EXPECT_NE(lastMessage().find("ne pourront pas être enregistrés"), std::string::npos);
+        EXPECT_NE(lastMessage().find(c.said), std::string::npos);
+        EXPECT_EQ(str(text(w, u"lblNbEssais"_s)), "1");  // before any item was answered
+        w->close();
+        start.reset();
+        session.reset();
+    }
+}
+
+// Only what a results file can store on one line gets into the answer box.
+TEST_F(Exercise, AnswerBoxTakesOnlyWhatAResultsFileCanStore) {
+    startProgram();
+    QWidget* w = open(u"3"_s);
+    QLineEdit* b = box(w);
+    click(w, u"cmdEffacer"_s);
+    b->clear();
+    b->insert(u"les\r\nchats\t1"_s);  // as a paste would
+    EXPECT_EQ(str(b->text()), "les chats 1");
+    b->insert(u"❤"_s);
+    b->insert(u"ā"_s);
+    EXPECT_EQ(str(b->text()), "les chats 1");
+    b->insert(u"é€œ"_s);  // Windows-1252 has these
+    EXPECT_EQ(str(b->text()), "les chats 1é€œ");
 }
 
 TEST_F(Exercise, DotsRulesOfLevels11And19A) {
@@ -387,6 +431,38 @@ TEST_F(Exercise, FeedbackWindowGoesWithTheWindowThatOpenedIt) {
     ASSERT_NE(bravoWindow(), nullptr);
     w->close();  // closed during the Bravo sequence
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(bravoWindow() == nullptr || !bravoWindow()->isVisible());
+}
+
+// A finished level left open must not close the Bravo window that a second
+// level opens later: each window's ticks act on the window it showed.
+TEST_F(Exercise, AnOlderWindowsTicksLeaveANewerBravoAlone) {
+    folder.write(u"Fichier4.txt"_s, wordList("singulier", "le chien", "les .....", "les chiens"));
+    startProgram();
+    QWidget* first = open(u"3"_s);
+    for (int n = 1; n <= 10; ++n) {
+        answer(first, u"les chats"_s + QString::number(n));
+        if (n < 10) click(first, u"cmdSuivant"_s);
+    }
+    for (int t = 0; t < 4; ++t) tick(first);  // its whole Bravo sequence
+    EXPECT_TRUE(bravoWindow() == nullptr || !bravoWindow()->isVisible());
+    EXPECT_FALSE(first->findChild<QTimer*>(u"Timer1"_s)->isActive());  // the sequence is over
+
+    QWidget* second = open(u"4"_s);
+    for (int n = 1; n <= 10; ++n) {
+        answer(second, u"les chiens"_s + QString::number(n));
+        if (n < 10) click(second, u"cmdSuivant"_s);
+    }
+    tick(second);
+    QWidget* bravo = bravoWindow();
+    ASSERT_NE(bravo, nullptr);
+    for (int t = 0; t < 3; ++t) tick(first);  // late ticks of the older window
+    EXPECT_EQ(bravoWindow(), bravo);
+    EXPECT_TRUE(bravo->isVisible());
+    tick(second);
+    tick(second);
+    EXPECT_EQ(bravoWindow(), bravo);  // kept in front, never reopened
+    tick(second);
     EXPECT_TRUE(bravoWindow() == nullptr || !bravoWindow()->isVisible());
 }
 
@@ -440,6 +516,40 @@ TEST(ShippedContent, EveryOneAnswerLevelPlays) {
         w->close();
     }
     EXPECT_TRUE(folder.messages.empty());
+}
+
+}  // namespace
+}  // namespace motavia::ui
+
+namespace motavia::ui {
+namespace {
+
+using motavia::testing::str;
+
+// In erased-phrase mode the dots button's long caption is wrapped, never cut,
+// and stays at a size a child can read, on every level's layout.
+TEST(DotsButton, ErasedModeCaptionFitsOnEveryLevel) {
+    motavia::testing::WorkingFolder folder;
+    folder.copyContent();
+    folder.write(QStringLiteral("DEFAUT.txt"), "CM1\r\nZo\xE9\r\n");
+    Session session;
+    StartWindow start(session);
+    session.changeMenus([](session::MenuState& m) {
+        m.rightPassword(true, true);
+        m.clickErasedMode();
+    });
+    for (const exercise::LevelSettings& level : exercise::oneAnswerLevels()) {
+        if (!catalogue::erasedCode(level.visible)) continue;
+        SCOPED_TRACE(level.visible);
+        QWidget* w = openExerciseWindow(session, qs(level.visible));
+        ASSERT_NE(w, nullptr);
+        auto* dots = w->findChild<QPushButton*>(u"cmdEffacer"_s);
+        ASSERT_NE(dots, nullptr);
+        EXPECT_EQ(str(dots->text()), "Effacer les ..... et le GN Départ");
+        EXPECT_TRUE(wrappedCaptionFits(dots->text(), dots->font(), dots->size()));
+        EXPECT_GE(dots->font().pointSize(), 10);
+        w->close();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "exercise/ui/exercise_window.h"
 
 #include <QFontMetrics>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QToolTip>
+#include <QValidator>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/results_files.h"
@@ -38,6 +42,9 @@ const QColor kGreen(0, 160, 0);
 const QColor kPhraseFrame(128, 0, 0);
 const QColor kBackground(255, 255, 224);
 
+const QString kRefusedCharacter =
+    QStringLiteral("Ce signe ne peut pas être écrit ici : utilise les lettres et les signes du clavier.");
+
 QLabel* makeSizedLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
                        int points = 12, bool bold = false) {
     QLabel* label = makeLabel(parent, name, text, geometry);
@@ -65,11 +72,79 @@ void setTextColour(QLineEdit* box, const QColor& colour) {
 
 std::string utf8(const QString& s) { return s.toStdString(); }
 
+constexpr int kWrapFlags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+
+QRect captionArea(QSize size) { return QRect(QPoint(0, 0), size).adjusted(6, 4, -6, -4); }
+QRect captionArea(const QWidget* button) { return captionArea(button->size()); }
+
+// The cause of a failed write, as the teacher can act on it.
+QString failureCause(textfile::Status status) {
+    switch (status) {
+        case textfile::Status::NotEncodable:
+            return u"une réponse contient un caractère que ce fichier ne peut pas enregistrer."_s;
+        default: return u"le dossier de travail est peut-être protégé en écriture ou plein."_s;
+    }
+}
+
+// A button whose caption wraps onto several lines instead of being cut, so
+// that "Effacer les ..... et le GN Départ" stays whole on a narrow button.
+class WrappingButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        painter.setPen(
+            palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        painter.drawText(captionArea(this), kWrapFlags, text());
+    }
+};
+
+// The largest size up to `points` at which the button's caption fits it,
+// wrapped; never below 10 points, to stay readable.
+int fittingButtonPoints(const QPushButton* button, int points) {
+    for (; points > 10; --points)
+        if (wrappedCaptionFits(button->text(), programFont(points), button->size())) break;
+    return points;
+}
+
+// The answer box takes only what a results file can store on one line: a
+// pasted line break or tab becomes a blank, and a character the file cannot
+// store is refused as it is typed or pasted.
+class AnswerValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override {
+        const auto storable = exercise::storableAnswer(utf8(input));
+        if (!storable) return Invalid;
+        const QString cleaned = qs(*storable);
+        if (cleaned != input) {
+            // The caret stays after what was typed or pasted.
+            const auto before = exercise::storableAnswer(utf8(input.left(pos)));
+            pos = before ? static_cast<int>(qs(*before).size()) : static_cast<int>(cleaned.size());
+            input = cleaned;
+        }
+        return Acceptable;
+    }
+};
+
 }  // namespace
 
 ExerciseWindow* openExerciseWindow(Session& session, const QString& visibleCode) {
     return session.windows().showOrRaise(u"frmNiveau"_s + visibleCode,
                                          [&] { return ExerciseWindow::open(session, visibleCode); });
+}
+
+bool wrappedCaptionFits(const QString& caption, const QFont& font, QSize size) {
+    const QRect area = captionArea(size);
+    const QRect needed = QFontMetrics(font).boundingRect(area, kWrapFlags, caption);
+    return area.contains(needed);
 }
 
 std::function<std::unique_ptr<exercise::RandomSource>()>& ExerciseWindow::randomFactory() {
@@ -95,6 +170,14 @@ ExerciseWindow* ExerciseWindow::open(Session& session, const QString& visibleCod
     if (read.status == exercise::WordListRead::Status::Unreadable) {
         messages::error(session.startWindow(),
                         u"Le fichier %1 n'a pas pu être lu : ce niveau ne peut pas s'ouvrir."_s.arg(file));
+        return nullptr;
+    }
+    // Fifty empty items would make every empty answer right and record a
+    // series that means nothing.
+    if (read.status == exercise::WordListRead::Status::Missing) {
+        messages::error(session.startWindow(),
+                        u"Le fichier %1 est introuvable dans le dossier de travail : ce niveau ne peut donc "
+                        u"pas s'ouvrir. Remettez ce fichier dans le dossier du logiciel."_s.arg(file));
         return nullptr;
     }
     if (!random) random = randomFactory() ? randomFactory()() : std::make_unique<exercise::ClockRandom>();
@@ -152,6 +235,10 @@ void ExerciseWindow::buildControls() {
     m_box->setFont(programFont(kBigPoints, true));
     m_box->setAlignment(Qt::AlignCenter);
     m_box->setGeometry(kMiddleLeft, 240, kMiddleWidth, 76);
+    m_box->setValidator(new AnswerValidator(m_box));
+    connect(m_box, &QLineEdit::inputRejected, this, [this] {
+        QToolTip::showText(m_box->mapToGlobal(QPoint(0, m_box->height())), kRefusedCharacter, m_box);
+    });
 
     auto button = [this](const QString& name, const QString& text, const QString& tip = QString()) {
         QPushButton* b =
@@ -161,7 +248,9 @@ void ExerciseWindow::buildControls() {
     };
     m_help = button(u"cmdAide"_s, u"&Aide"_s);
     m_help->move(kRightColumn, 126);
-    m_dots = button(u"cmdEffacer"_s, u"&Effacer les ....."_s);
+    m_dots = new WrappingButton(u"&Effacer les ....."_s, this);
+    m_dots->setObjectName(u"cmdEffacer"_s);
+    m_dots->setAutoDefault(false);
     m_dots->setGeometry(kRightColumn, kDotsTop / kTwipsPerPixel, kButtonWidth, 64);
     m_dots->setFont(programFont(16));
     m_validate = button(u"cmdValider"_s, u"&Valider"_s);
@@ -250,6 +339,7 @@ void ExerciseWindow::load() {
     m_series->start(dotsFirst());
     showItem();
     m_threshold = threshold::readThreshold(m_session.state().folder());
+    warnIfUnrecordable();
 }
 
 void ExerciseWindow::showItem() {
@@ -273,7 +363,8 @@ void ExerciseWindow::showItem() {
     if (hasErasedMode) {
         const bool erased = erasedMode();
         m_dots->setText(erased ? u"Effacer les ..... et le GN Départ"_s : u"Effacer les ....."_s);
-        m_dots->setFont(programFont(erased ? places.dotsFontErased : places.dotsFontVisible));
+        m_dots->setFont(programFont(
+            fittingButtonPoints(m_dots, erased ? places.dotsFontErased : places.dotsFontVisible)));
         const int top = erased && places.dotsTopErased ? *places.dotsTopErased : kDotsTop;
         m_dots->move(kRightColumn, top / kTwipsPerPixel);
     }
@@ -398,40 +489,51 @@ void ExerciseWindow::endSeries() {
         m_endTimer->start();
 }
 
-void ExerciseWindow::record() {
+// Why the pupil shown cannot have a series recorded, or nothing.
+std::optional<QString> ExerciseWindow::unrecordablePupil() const {
     const QString pupil = m_pupil->text();
-    if (pupil.isEmpty()) {
+    if (pupil.isEmpty()) return u"aucun élève n'est choisi."_s;
+    if (const auto why = pupils::refusal(utf8(pupil), pupils::NameKind::Pupil))
+        return u"le nom « %1 » ne peut pas servir de nom de fichier. "_s.arg(pupil) % qs(*why);
+    return std::nullopt;
+}
+
+// Said before the first item, so that no series is played for nothing.
+void ExerciseWindow::warnIfUnrecordable() {
+    if (const auto why = unrecordablePupil())
         messages::error(this,
-                        u"Le résultat de cette série n'a pas été enregistré : aucun élève n'est choisi. "
-                        u"Choisis ton nom avec le bouton « Autre élève » ou dans le menu Elèves avant de "
-                        u"commencer une série."_s);
+                        u"Les résultats de cette série ne pourront pas être enregistrés : "_s % *why %
+                            u" Ferme cette fenêtre et choisis ton nom dans le menu Elèves, ou clique sur "
+                            u"« Autre élève » à la fin de la série."_s);
+}
+
+void ExerciseWindow::record() {
+    if (const auto why = unrecordablePupil()) {
+        messages::error(this,
+                        u"Le résultat de cette série n'a pas été enregistré : "_s % *why %
+                            u" Choisis ton nom avec le bouton « Autre élève » ou dans le menu Elèves avant "
+                            u"de commencer une série."_s);
         return;
     }
-    if (const auto why = pupils::refusal(utf8(pupil), pupils::NameKind::Pupil)) {
-        messages::error(this,
-                        u"Le résultat de cette série n'a pas été enregistré : le nom « %1 » ne peut pas "
-                        u"servir de nom de fichier. "_s.arg(pupil) %
-                            qs(*why));
-        return;
-    }
+    const QString pupil = m_pupil->text();
     const std::string code = utf8(codeInForce());
     const exercise::Recording recording =
         exercise::recordSeries(utf8(pupil), code, m_series->score(), m_threshold, m_series->entries(),
                                exercise::today(), m_session.state().folder());
     if (recording.outcome == exercise::Recording::Outcome::ResultsNotWritten) {
         messages::error(this,
-                        u"Le résultat de cette série n'a pas pu être enregistré dans le fichier %1 : le "
-                        u"dossier de travail est peut-être protégé en écriture ou plein."_s.arg(
-                            qs(catalogue::resultsFileName(utf8(pupil)))));
+                        u"Le résultat de cette série n'a pas pu être enregistré dans le fichier %1 : "_s.arg(
+                            qs(catalogue::resultsFileName(utf8(pupil)))) %
+                            failureCause(recording.status));
         return;
     }
     m_session.changeMenus([](session::MenuState& m) { m.seriesRecorded(); });
     if (recording.outcome == exercise::Recording::Outcome::CompleteNotWritten)
         messages::error(this,
                         u"Le résultat de la série est enregistré, mais le fichier des résultats complets "
-                        u"%1 n'a pas pu être écrit ou supprimé : le dossier de travail est peut-être "
-                        u"protégé en écriture ou plein."_s.arg(
-                            qs(catalogue::completeResultsFileName(utf8(pupil), code))));
+                        u"%1 n'a pas pu être écrit ou supprimé : "_s.arg(
+                            qs(catalogue::completeResultsFileName(utf8(pupil), code))) %
+                            failureCause(recording.status));
 }
 
 void ExerciseWindow::onOtherPupil() {
@@ -462,18 +564,15 @@ void ExerciseWindow::onRestart() {
     m_series->start(dotsFirst());
     showItem();
     stopFeedback();
+    warnIfUnrecordable();
 }
 
 // A feedback window this window opened and has not closed yet goes with the
-// sequence that drives it; otherwise nothing would ever close it.
+// sequence that drives it; otherwise nothing would ever close it. One that
+// another exercise window opened since is left to that window.
 void ExerciseWindow::stopFeedback() {
-    using exercise::Feedback;
-    using exercise::FeedbackAction;
-    if (m_bravoTimer->isActive() &&
-        exercise::feedbackAction(Feedback::Bravo, m_bravoTicks) == FeedbackAction::Show)
-        closeBravo();
-    if (m_endTimer->isActive() && exercise::feedbackAction(Feedback::End, m_endTicks) == FeedbackAction::Show)
-        closeEnd();
+    closeFeedback(m_feedback);
+    m_feedback = nullptr;
     m_bravoTimer->stop();
     m_endTimer->stop();
     m_bravoTicks = 0;
@@ -482,21 +581,29 @@ void ExerciseWindow::stopFeedback() {
 
 ExerciseWindow::~ExerciseWindow() { stopFeedback(); }
 
-// The counters stop counting once past the last step that uses them.
+// Each tick acts only on the feedback window this window showed: the window
+// is shared, and another exercise window may have opened it again since. The
+// sequence ends with the tick that closes it.
 void ExerciseWindow::onBravoTick() {
     m_bravoTicks = std::min(m_bravoTicks + 1, 100);
-    if (exercise::feedbackAction(exercise::Feedback::Bravo, m_bravoTicks) == exercise::FeedbackAction::Show)
-        showBravo(m_session.sounds());
-    else
-        closeBravo();
+    if (exercise::feedbackAction(exercise::Feedback::Bravo, m_bravoTicks) == exercise::FeedbackAction::Show) {
+        m_feedback = showBravo(m_session.sounds());
+        return;
+    }
+    closeFeedback(m_feedback);
+    m_feedback = nullptr;
+    m_bravoTimer->stop();
 }
 
 void ExerciseWindow::onEndTick() {
     m_endTicks = std::min(m_endTicks + 1, 100);
-    if (exercise::feedbackAction(exercise::Feedback::End, m_endTicks) == exercise::FeedbackAction::Show)
-        showEnd(m_session.sounds());
-    else
-        closeEnd();
+    if (exercise::feedbackAction(exercise::Feedback::End, m_endTicks) == exercise::FeedbackAction::Show) {
+        m_feedback = showEnd(m_session.sounds());
+        return;
+    }
+    closeFeedback(m_feedback);
+    m_feedback = nullptr;
+    m_endTimer->stop();
 }
 
 }  // namespace motavia::ui

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "exercise/level_rules.h"
 #include "exercise/series.h"
@@ -29,6 +30,10 @@ class ShapeFrame;
 // word list is incomplete or unreadable: an "Erreur" box says so).
 class ExerciseWindow;
 ExerciseWindow* openExerciseWindow(Session& session, const QString& visibleCode);
+
+// True when `caption` fits a button of `size` in `font`, wrapped onto as many
+// lines as it needs (the dots button's caption is long in erased-phrase mode).
+bool wrappedCaptionFits(const QString& caption, const QFont& font, QSize size);
 
 class ExerciseWindow : public QWidget {
     Q_OBJECT
@@ -66,6 +71,8 @@ private:
     void onOtherPupil();
     void onRestart();
     void endSeries();
+    std::optional<QString> unrecordablePupil() const;
+    void warnIfUnrecordable();
     void record();
     void onBravoTick();
     void onEndTick();
@@ -108,6 +115,7 @@ private:
     QPushButton* m_close = nullptr;
     QTimer* m_bravoTimer = nullptr;
     QTimer* m_endTimer = nullptr;
+    QPointer<QWidget> m_feedback;  // the feedback window this window's sequence shows
 };
 
 }  // namespace motavia::ui

@@ -62,15 +62,16 @@ QPointer<EndWindow>& endInstance() {
 // Shows the single window, opening a new one when none is on screen. A window
 // that was closed is only waiting for its deletion and is never reused.
 template <typename Window>
-void showShared(QPointer<Window>& instance, bool soundsOn) {
+QWidget* showShared(QPointer<Window>& instance, bool soundsOn) {
     if (instance && instance->isVisible()) {
         instance->raise();
-        return;
+        return instance;
     }
     if (instance) instance->deleteLater();
     instance = new Window;
     instance->load(soundsOn);
     instance->show();
+    return instance;
 }
 
 template <typename Window>
@@ -143,10 +144,16 @@ void EndWindow::load(bool soundsOn) {
     if (soundsOn) playClip(Clip::End);
 }
 
-void showBravo(bool soundsOn) { showShared(bravoInstance(), soundsOn); }
+QWidget* showBravo(bool soundsOn) { return showShared(bravoInstance(), soundsOn); }
 void closeBravo() { closeShared(bravoInstance()); }
-void showEnd(bool soundsOn) { showShared(endInstance(), soundsOn); }
+QWidget* showEnd(bool soundsOn) { return showShared(endInstance(), soundsOn); }
 void closeEnd() { closeShared(endInstance()); }
+
+void closeFeedback(QWidget* window) {
+    if (!window) return;
+    if (window == bravoInstance().data()) closeBravo();
+    if (window == endInstance().data()) closeEnd();
+}
 
 QWidget* bravoWindow() { return bravoInstance().data(); }
 QWidget* endWindow() { return endInstance().data(); }

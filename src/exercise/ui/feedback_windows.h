@@ -49,13 +49,17 @@ private:
 
 // Shows the Bravo window. When it is not on screen it opens afresh, with its
 // animation and sound from the beginning; when it already is, it is only
-// brought to the front.
-void showBravo(bool soundsOn);
+// brought to the front. Returns the window on screen.
+QWidget* showBravo(bool soundsOn);
 // Closes the Bravo window if it is open.
 void closeBravo();
 // The same for the end window.
-void showEnd(bool soundsOn);
+QWidget* showEnd(bool soundsOn);
 void closeEnd();
+// Closes `window` if it is the feedback window on screen; a window that
+// has been closed since (and perhaps opened again for another exercise
+// window) is left alone.
+void closeFeedback(QWidget* window);
 
 // The window on screen, or nullptr.
 QWidget* bravoWindow();
