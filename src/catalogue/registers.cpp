@@ -1,5 +1,7 @@
 #include "catalogue/registers.h"
 
+#include "catalogue/folder_lock.h"
+
 namespace motavia::registers {
 
 std::string pupilRegisterFile(std::string_view className) {
@@ -15,18 +17,43 @@ textfile::Status rewrite(std::string_view fileName, const std::vector<std::strin
     return textfile::writeLines(textfile::inFolder(folder, fileName), names);
 }
 
+Update update(std::string_view fileName, const std::function<void(std::vector<std::string>&)>& change,
+              const std::filesystem::path& folder) {
+    // The lock is taken before reading, so that no other copy writes the
+    // register between this read and this write. Reading needs no lock (a
+    // rewrite replaces the file whole), so even without it the list is read
+    // and changed, and only a change that needs writing fails.
+    const folderlock::Lock lock(folder);
+    const auto file = textfile::inFolder(folder, fileName);
+    const auto current = textfile::readLines(file);
+    if (current.status == textfile::Status::ReadError) return {textfile::Status::ReadError, {}, false};
+
+    Update result{textfile::Status::Ok, current.lines, false};
+    change(result.lines);
+    if (result.lines == current.lines) return result;
+    if (!lock.held()) {
+        result.status = lock.status();
+        return result;
+    }
+    result.status = textfile::writeLines(file, result.lines);
+    result.written = result.status == textfile::Status::Ok;
+    return result;
+}
+
 textfile::Status removeName(std::string_view fileName, std::string_view name, bool* deleted,
                             const std::filesystem::path& folder) {
     if (deleted) *deleted = false;
+    const folderlock::Lock lock(folder);
     const auto file = textfile::inFolder(folder, fileName);
     const auto current = textfile::readLines(file);
     if (current.status == textfile::Status::ReadError) return current.status;
+    if (current.status == textfile::Status::Missing) return textfile::Status::Ok;
+    if (!lock.held()) return lock.status();
     if (current.lines.size() == 1) {
         const auto status = textfile::remove(file);
         if (deleted) *deleted = status == textfile::Status::Ok;
         return status;
     }
-    if (current.status == textfile::Status::Missing) return textfile::Status::Ok;
     std::vector<std::string> kept;
     for (const auto& line : current.lines)
         if (line != name) kept.push_back(line);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,9 +27,28 @@ textfile::Lines read(std::string_view fileName, const std::filesystem::path& fol
 textfile::Status rewrite(std::string_view fileName, const std::vector<std::string>& names,
                          const std::filesystem::path& folder = {});
 
-// Rewrites the register without every line equal to `name`; when the file
-// held exactly one line it is deleted instead, whatever that line was.
-// Returns Ok, or the failure; `deleted` tells whether the file was deleted.
+struct Update {
+    textfile::Status status = textfile::Status::Ok;
+    std::vector<std::string> lines;
+    bool written = false;
+};
+
+// Under the folder lock (see folder_lock.h): reads the register, lets `change`
+// edit its lines, and writes the result back when it differs from what was
+// read. A missing register reads as an empty list. Nothing is written when the
+// register exists but cannot be read (status ReadError, no lines, `change` not
+// called, file untouched), nor when `change` leaves the list as it was (status
+// Ok, written = false). `lines` is the list after the change: what the dialog
+// should show. When the lock cannot be had (Locked after the wait, or
+// WriteError in a folder that cannot hold it), the register is still read and
+// changed, and only a change that needs writing fails, with that status.
+Update update(std::string_view fileName, const std::function<void(std::vector<std::string>&)>& change,
+              const std::filesystem::path& folder = {});
+
+// Under the folder lock: rewrites the register without every line equal to
+// `name`; when the file held exactly one line it is deleted instead, whatever
+// that line was. Returns Ok, or the failure (ReadError, Locked…); `deleted`
+// tells whether the file was deleted.
 textfile::Status removeName(std::string_view fileName, std::string_view name, bool* deleted = nullptr,
                             const std::filesystem::path& folder = {});
 

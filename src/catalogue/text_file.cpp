@@ -2,33 +2,176 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <optional>
 #include <system_error>
+#include <vector>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace motavia::textfile {
 
 namespace {
 
-bool writable(const std::filesystem::path& file) { return ::access(file.c_str(), W_OK) == 0; }
+constexpr std::string_view kTemporaryMark = ".motavia-";
+constexpr std::string_view kTemporaryEnd = ".tmp";
+constexpr std::size_t kHexDigits = 8;
 
-bool flushToDisk(std::FILE* f) {
-    if (std::fflush(f) != 0) return false;
-    return ::fsync(fileno(f)) == 0;
+// Closes a file descriptor on every way out.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    void reset(int fd) {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = fd;
+    }
+    // Closes now, telling whether the system accepted it (a network folder may
+    // report a failed write only here).
+    bool close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ::ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
-std::FILE* openFile(const std::filesystem::path& file, const char* mode) {
-    return std::fopen(file.c_str(), mode);
+// A file's bytes, or nullopt with `error` set to why it could not be read.
+std::optional<std::string> readAll(const std::filesystem::path& file, int& error) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) {
+        error = errno;
+        return std::nullopt;
+    }
+    std::string bytes;
+    std::array<char, 65536> buffer{};
+    bool failed = false;
+    for (;;) {
+        const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), f);
+        bytes.append(buffer.data(), n);
+        if (n < buffer.size()) {
+            failed = std::ferror(f) != 0;
+            if (failed) error = errno;
+            break;
+        }
+    }
+    std::fclose(f);
+    if (failed) return std::nullopt;
+    return bytes;
 }
 
-std::filesystem::path temporaryNameFor(const std::filesystem::path& file) {
-    static std::atomic<unsigned> counter{0};
-    const auto pid = static_cast<unsigned long>(::getpid());
-    std::filesystem::path tmp = file;
-    tmp +=
-        std::filesystem::path(".motavia-" + std::to_string(pid) + "-" + std::to_string(counter++) + ".tmp");
-    return tmp;
+std::string hex(std::uint64_t value, std::size_t digits) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text(digits, '0');
+    for (std::size_t i = digits; i-- > 0; value >>= 4) text[i] = kDigits[value & 0xF];
+    return text;
+}
+
+std::uint64_t fnv1a(std::string_view bytes) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+std::uint64_t randomNumber() {
+    std::uint64_t value = 0;
+    if (::getentropy(&value, sizeof value) == 0) return value;
+    // No source of entropy: the clock and the process still differ from one
+    // call, one process and one computer to the next most of the time; the
+    // names made from this are checked for clashes anyway.
+    static std::atomic<unsigned> calls{0};
+    const auto now = std::chrono::system_clock::now().time_since_epoch().count();
+    return fnv1a(std::to_string(now) + "/" + std::to_string(::getpid()) + "/" + std::to_string(++calls));
+}
+
+bool isHex(std::string_view text) {
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return !text.empty();
+}
+
+bool isDecimal(std::string_view text) {
+    for (const char c : text)
+        if (c < '0' || c > '9') return false;
+    return !text.empty();
+}
+
+std::chrono::system_clock::time_point modified(const struct ::stat& st) {
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+}
+
+// Flushes a folder's list of names to disk, so that a file renamed into it
+// survives a power cut. Some network folders cannot do it; the rename has
+// been made anyway, so that is no failure.
+void flushFolder(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.parent_path();
+    Descriptor fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid()) ::fsync(fd.get());
+}
+
+// The parts of a temporary file's name after "<file>.motavia-" and before
+// ".tmp": "<process>-<computer>-<random>", or in older names "<process>-<count>".
+struct TemporaryName {
+    long long pid = 0;
+    std::string computer;  // empty in older names
+};
+
+std::optional<TemporaryName> parseTemporaryName(std::string_view name) {
+    const std::size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos || mark == 0 || !name.ends_with(kTemporaryEnd)) return std::nullopt;
+    std::string_view rest = name.substr(mark + kTemporaryMark.size());
+    rest.remove_suffix(kTemporaryEnd.size());
+
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const std::size_t dash = rest.find('-');
+        parts.push_back(rest.substr(0, dash));
+        if (dash == std::string_view::npos) break;
+        rest.remove_prefix(dash + 1);
+    }
+
+    TemporaryName parsed;
+    if (!isDecimal(parts[0])) return std::nullopt;
+    const auto number = std::from_chars(parts[0].data(), parts[0].data() + parts[0].size(), parsed.pid);
+    if (number.ec != std::errc()) parsed.pid = 0;  // too long a number: no process of this computer
+    if (parts.size() == 2 && isDecimal(parts[1])) return parsed;
+    if (parts.size() == 3 && parts[1].size() == kHexDigits && isHex(parts[1]) &&
+        parts[2].size() == kHexDigits && isHex(parts[2])) {
+        parsed.computer = std::string(parts[1]);
+        return parsed;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -59,34 +202,18 @@ std::filesystem::path inFolder(const std::filesystem::path& folder, std::string_
 }
 
 std::optional<std::string> readBytes(const std::filesystem::path& file) {
-    std::FILE* f = openFile(file, "rb");
-    if (!f) return std::nullopt;
-    std::string bytes;
-    std::array<char, 65536> buffer{};
-    bool failed = false;
-    for (;;) {
-        const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), f);
-        bytes.append(buffer.data(), n);
-        if (n < buffer.size()) {
-            failed = std::ferror(f) != 0;
-            break;
-        }
-    }
-    std::fclose(f);
-    if (failed) return std::nullopt;
-    return bytes;
+    int error = 0;
+    return readAll(file, error);
 }
 
 Lines readLines(const std::filesystem::path& file) {
     Lines result;
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
-        result.status = Status::Missing;
-        return result;
-    }
-    const auto bytes = readBytes(file);
+    int error = 0;
+    const auto bytes = readAll(file, error);
     if (!bytes) {
-        result.status = Status::ReadError;
+        // Only a name with nothing behind it is missing (ENOTDIR: a plain file
+        // stands where a folder of the path should be).
+        result.status = error == ENOENT || error == ENOTDIR ? Status::Missing : Status::ReadError;
         return result;
     }
     for (auto& raw : splitLines(*bytes)) result.lines.push_back(cp1252ToUtf8(raw));
@@ -94,31 +221,37 @@ Lines readLines(const std::filesystem::path& file) {
 }
 
 Status writeBytes(const std::filesystem::path& file, std::string_view bytes) {
-    std::error_code ec;
-    const bool existed = std::filesystem::exists(file, ec);
-    // A file the user made read-only stays protected, even though renaming
-    // over it would be allowed by the folder.
-    if (existed && !writable(file)) return Status::WriteError;
+    // One look at the file being replaced: its permissions go to the new file,
+    // and a file the user made read-only stays protected, even though renaming
+    // over it would be allowed by the folder. Another process may delete or
+    // replace it at any moment; a file that is gone by the time of a look is
+    // simply a new file, never a reason to fail.
+    struct ::stat old {};
+    bool existed = ::stat(file.c_str(), &old) == 0;
+    if (!existed && errno != ENOENT) return Status::WriteError;
+    if (existed && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
+        if (errno != ENOENT) return Status::WriteError;
+        existed = false;
+    }
 
-    const std::filesystem::path tmp = temporaryNameFor(file);
-    std::FILE* f = openFile(tmp, "wb");
-    if (!f) return Status::WriteError;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && flushToDisk(f);
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
-        std::filesystem::remove(tmp, ec);
+    // The temporary's name is new to the folder: it is made only if no file
+    // has it, so no other process's temporary is ever taken over.
+    std::filesystem::path tmp;
+    Descriptor fd(-1);
+    for (int attempt = 0; attempt < 8 && !fd.valid(); ++attempt) {
+        tmp = temporaryNameFor(file);
+        fd.reset(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!fd.valid() && errno != EEXIST) break;
+    }
+    if (!fd.valid()) return Status::WriteError;
+    if (existed) ::fchmod(fd.get(), old.st_mode & 07777);
+    const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    const bool closed = fd.close();
+    if (!written || !closed || ::rename(tmp.c_str(), file.c_str()) != 0) {
+        ::unlink(tmp.c_str());
         return Status::WriteError;
     }
-    if (existed) {
-        const auto perms = std::filesystem::status(file, ec).permissions();
-        if (!ec) std::filesystem::permissions(tmp, perms, ec);
-    }
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(tmp, ignored);
-        return Status::WriteError;
-    }
+    flushFolder(file);
     return Status::Ok;
 }
 
@@ -137,11 +270,37 @@ Status appendLine(const std::filesystem::path& file, std::string_view utf8Line) 
     auto encoded = utf8ToCp1252(utf8Line);
     if (!encoded) return Status::NotEncodable;
     *encoded += "\r\n";
-    std::FILE* f = openFile(file, "ab");
-    if (!f) return Status::WriteError;
-    const bool written =
-        std::fwrite(encoded->data(), 1, encoded->size(), f) == encoded->size() && flushToDisk(f);
-    const bool closed = std::fclose(f) == 0;
+
+    // Links are not followed (O_NOFOLLOW: a symbolic link, even one to
+    // nowhere, fails to open), and pipes do not make the program wait for a
+    // reader (O_NONBLOCK). A new file is made only when none is there, so
+    // that a failed first line can take it away again.
+    constexpr int kAppend = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    bool created = false;
+    Descriptor fd(::open(file.c_str(), kAppend));
+    if (!fd.valid() && errno == ENOENT) {
+        fd.reset(::open(file.c_str(), kAppend | O_CREAT | O_EXCL, 0666));
+        created = fd.valid();
+        if (!fd.valid() && errno == EEXIST) fd.reset(::open(file.c_str(), kAppend));
+    }
+    if (!fd.valid()) return errno == ELOOP || errno == ENXIO ? Status::NotPlainFile : Status::WriteError;
+
+    // A second hard link would carry the line to a file elsewhere too.
+    struct ::stat st {};
+    if (::fstat(fd.get(), &st) != 0) return Status::WriteError;
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1) return Status::NotPlainFile;
+
+    // A pupil's file has one writer at a time, so what it held before this
+    // line is its length now: a line that cannot be written whole is cut off
+    // again rather than left for the next one to be glued to.
+    const bool written = writeAll(fd.get(), *encoded) && ::fsync(fd.get()) == 0;
+    if (!written) {
+        if (created)
+            ::unlink(file.c_str());
+        else if (::ftruncate(fd.get(), st.st_size) == 0)
+            ::fsync(fd.get());
+    }
+    const bool closed = fd.close();
     return written && closed ? Status::Ok : Status::WriteError;
 }
 
@@ -154,6 +313,67 @@ Status remove(const std::filesystem::path& file) {
     std::error_code ec;
     std::filesystem::remove(file, ec);
     return ec ? Status::WriteError : Status::Ok;
+}
+
+std::string thisComputer() {
+    // The identity of this boot of this computer, and of the space of process
+    // numbers this process lives in (a container has its own): together they
+    // tell whose process numbers a name holds.
+    static const std::string boot = readBytes("/proc/sys/kernel/random/boot_id").value_or("");
+    std::array<char, 128> space{};
+    const ::ssize_t n = ::readlink("/proc/self/ns/pid", space.data(), space.size());
+    if (boot.empty() || n <= 0) {
+        // Nothing tells this computer from another: a mark of this process
+        // alone, which no other process will take for its own computer.
+        static const std::string alone = hex(randomNumber(), kHexDigits);
+        return alone;
+    }
+    return hex(fnv1a(boot + std::string(space.data(), static_cast<std::size_t>(n))), kHexDigits);
+}
+
+bool deadOnThisComputer(std::string_view computer, long long pid) {
+    if (pid <= 0 || pid > std::numeric_limits<::pid_t>::max() || computer != thisComputer()) return false;
+    return ::kill(static_cast<::pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+std::chrono::system_clock::time_point folderNow(const std::filesystem::path& folder) {
+    const std::filesystem::path probe = temporaryNameFor(inFolder(folder, "MOTAVIA"));
+    Descriptor fd(::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!fd.valid()) return std::chrono::system_clock::now();
+    struct ::stat st {};
+    const bool stamped = ::fstat(fd.get(), &st) == 0;
+    fd.close();
+    ::unlink(probe.c_str());
+    return stamped ? modified(st) : std::chrono::system_clock::now();
+}
+
+std::filesystem::path temporaryNameFor(const std::filesystem::path& file) {
+    std::filesystem::path tmp = file;
+    tmp += std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + thisComputer() + "-" +
+           hex(randomNumber(), kHexDigits) + std::string(kTemporaryEnd);
+    return tmp;
+}
+
+std::size_t removeStaleTemporaries(const std::filesystem::path& folder) {
+    const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
+    std::error_code ec;
+    std::filesystem::directory_iterator entries(where, ec);
+    if (ec) return 0;
+    const auto now = folderNow(folder);
+    std::size_t removed = 0;
+    for (const std::filesystem::directory_iterator end; entries != end; entries.increment(ec)) {
+        if (ec) break;
+        const std::filesystem::path& path = entries->path();
+        const auto name = parseTemporaryName(path.filename().string());
+        if (!name) continue;
+        struct ::stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        // A rewrite keeps its temporary for milliseconds; another computer's
+        // live processes cannot be seen from here, so age decides for them.
+        const bool old = now - modified(st) >= kTemporaryLifetime;
+        if ((old || deadOnThisComputer(name->computer, name->pid)) && ::unlink(path.c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace motavia::textfile

@@ -4,8 +4,14 @@
 // Reading keeps every line exactly as stored (nothing is trimmed). Whole-file
 // rewrites go through a temporary file in the same folder that is renamed
 // over the old one, so a crash or a full disk never leaves half a file.
+//
+// The working folder may be shared by several computers, each running the
+// program: temporary files carry the process and the computer that made them,
+// and times are taken from the folder's own clock.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +28,8 @@ enum class Status {
     ReadError,     // it exists but could not be read
     WriteError,    // the folder or the file could not be written
     NotEncodable,  // the text holds a character Windows-1252 cannot store
+    NotPlainFile,  // a link, or something else than a plain file, stands at the name: left alone
+    Locked,        // another copy of the program kept the working folder locked for too long
 };
 
 // The files' Windows-1252 to and from UTF-8 (see platform/text_codec.h), named
@@ -46,25 +54,68 @@ struct Lines {
     std::vector<std::string> lines;  // UTF-8
 };
 
-// Reads a whole file into UTF-8 lines (Missing gives no lines).
+// Reads a whole file into UTF-8 lines (Missing gives no lines). Missing only
+// when nothing stands at the name; anything there that cannot be read (a
+// folder, a loop of links, no permission, an input error) is a ReadError.
 Lines readLines(const std::filesystem::path& file);
 
 // Reads raw bytes; nullopt when missing or unreadable.
 std::optional<std::string> readBytes(const std::filesystem::path& file);
 
 // Rewrites a whole file: every line followed by CR LF, through a temporary
-// file and a rename. On any failure the old file is left untouched.
+// file and a rename; the folder is then flushed so that a power cut keeps the
+// new file. On any failure the old file is left untouched, and so is a file
+// that its owner made read-only. Several processes may rewrite the same file
+// at once: each one's file replaces the other's whole.
 Status writeLines(const std::filesystem::path& file, const std::vector<std::string>& utf8Lines);
 
 // Writes raw bytes the same way (temporary file, then rename).
 Status writeBytes(const std::filesystem::path& file, std::string_view bytes);
 
-// Appends one line followed by CR LF, creating the file when needed.
+// Appends one line followed by CR LF, creating the file when needed. Only to a
+// plain file with no other name: a symbolic link (even one to nowhere), a file
+// with a second hard link, a device or a pipe gives NotPlainFile and nothing is
+// written anywhere. When the line cannot be written whole (a full disk), the
+// file is cut back to what it held before and WriteError is returned.
 Status appendLine(const std::filesystem::path& file, std::string_view utf8Line);
 
 bool exists(const std::filesystem::path& file);
 
 // Deletes a file; a file that is already missing is not an error.
 Status remove(const std::filesystem::path& file);
+
+// This computer as the names of temporary files and the folder lock record
+// it: 8 lowercase hexadecimal digits, the same for every process that shares
+// this computer's process numbers while it runs, different on another
+// computer (and after a restart, when the old process numbers mean nothing).
+std::string thisComputer();
+
+// True when `computer` is this computer and no process `pid` runs on it: a
+// file made by that process is left over. False whenever it cannot be told.
+bool deadOnThisComputer(std::string_view computer, long long pid);
+
+// The time on the clock that stamps the files of `folder` ("" = the current
+// directory), read from an empty file made there for the purpose: on a shared
+// folder that is the file server's clock, which this computer's may not match.
+// This computer's clock when the folder cannot hold a file.
+std::chrono::system_clock::time_point folderNow(const std::filesystem::path& folder);
+
+// The name of a new temporary file beside `file`:
+// "<file>.motavia-<process>-<computer>-<random>.tmp", with this process's
+// number, thisComputer() and 8 random hexadecimal digits.
+std::filesystem::path temporaryNameFor(const std::filesystem::path& file);
+
+// A rewrite keeps its temporary file for milliseconds; one older than this
+// was left by a program killed in the middle of a rewrite.
+inline constexpr std::chrono::minutes kTemporaryLifetime{10};
+
+// Deletes the temporary files of `folder` ("" = the current directory) that no
+// live rewrite can still own: older than kTemporaryLifetime on the folder's
+// clock, or made by a process of this computer that is gone (another
+// computer's processes cannot be seen from here, so age alone decides for
+// them). Only plain files whose names have exactly the shape of
+// temporaryNameFor(), or of the older "<file>.motavia-<process>-<count>.tmp"
+// (which age alone decides), are touched. Returns how many were deleted.
+std::size_t removeStaleTemporaries(const std::filesystem::path& folder);
 
 }  // namespace motavia::textfile

@@ -13,6 +13,8 @@ std::filesystem::path SessionState::file(std::string_view utf8Name) const {
 }
 
 textfile::Status SessionState::startUp() {
+    // Temporary files of rewrites cut short by a kill or a power cut.
+    textfile::removeStaleTemporaries(m_folder);
     m_menus = MenuState();
     const textfile::Status written = threshold::writeThreshold(m_menus.threshold(), m_folder);
     if (const auto who = registers::readDefaultPupil(m_folder)) {

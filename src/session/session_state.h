@@ -35,7 +35,8 @@ public:
     const MenuState& menus() const { return m_menus; }
 
     // --- start-up ---------------------------------------------------------
-    // Writes the threshold of every start (90) to the threshold file and
+    // Removes the temporary files that interrupted rewrites left behind,
+    // writes the threshold of every start (90) to the threshold file and
     // restores the class and pupil of the default-pupil file when there is
     // one. Returns the status of the threshold write; a start-up shows no
     // message about it.

@@ -2,16 +2,35 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <optional>
+#include <set>
 
+#include "catalogue/folder_lock.h"
 #include "catalogue/threshold.h"
+#include "other_processes.h"
 #include "temp_folder.h"
 
 namespace motavia::registers {
 namespace {
 
+using motavia::testing::ChildAlongside;
+using motavia::testing::code;
+using motavia::testing::codeAsUnprivilegedUser;
+using motavia::testing::exitCodeOfChild;
+using motavia::testing::exitCodesOfChildrenAtOnce;
+using motavia::testing::kCannotDropPrivileges;
+using motavia::testing::kUnprivileged;
+using motavia::testing::runningAsRoot;
+using motavia::testing::ShortLockWait;
+using motavia::testing::storedUnder;
 using motavia::testing::TempFolder;
 using Names = std::vector<std::string>;
+using Change = std::function<void(Names&)>;
 
 void putBytes(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary);
@@ -20,6 +39,20 @@ void putBytes(const std::filesystem::path& file, const std::string& bytes) {
 
 std::string bytesOf(const std::filesystem::path& file) {
     return textfile::readBytes(file).value_or("<missing>");
+}
+
+// What the name dialogs do when a name is added: nothing when it is there.
+Change adding(const std::string& name) {
+    return [name](Names& names) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    };
+}
+
+// The file itself, not only its bytes: a rewrite puts a new file in its place.
+std::optional<::ino_t> fileNumber(const std::filesystem::path& file) {
+    struct ::stat st {};
+    if (::lstat(file.c_str(), &st) != 0) return std::nullopt;
+    return st.st_ino;
 }
 
 TEST(Registers, PupilRegisterNameKeepsTheClassExactly) {
@@ -77,6 +110,220 @@ TEST(Registers, RemoveName) {
         EXPECT_EQ(deleted, c.after == nullptr);
         EXPECT_EQ(bytesOf(dir / "CLASSES.txt"), c.after ? c.after : "<missing>") << c.before;
     }
+}
+
+TEST(RegisterUpdate, WritesOnlyAChangedList) {
+    const struct {
+        const char* what;
+        std::optional<std::string> before;
+        Change change;
+        textfile::Status status;
+        bool written;
+        Names lines;
+        std::optional<std::string> after;
+    } cases[] = {
+        {"a name added to a missing register",
+         std::nullopt,
+         adding("Léo"),
+         textfile::Status::Ok,
+         true,
+         {"Léo"},
+         "L\xE9o\r\n"},
+        {"a name added",
+         "Ana\r\n",
+         adding("Léo"),
+         textfile::Status::Ok,
+         true,
+         {"Ana", "Léo"},
+         "Ana\r\nL\xE9o\r\n"},
+        {"a name that is there already",
+         "Ana\r\nL\xE9o\r\n",
+         adding("Léo"),
+         textfile::Status::Ok,
+         false,
+         {"Ana", "Léo"},
+         "Ana\r\nL\xE9o\r\n"},
+        {"no change to a missing register",
+         std::nullopt,
+         [](Names&) {},
+         textfile::Status::Ok,
+         false,
+         {},
+         std::nullopt},
+        {"every name removed",
+         "Ana\r\n",
+         [](Names& names) { names.clear(); },
+         textfile::Status::Ok,
+         true,
+         {},
+         ""},
+        {"a name Windows-1252 cannot store",
+         "Ana\r\n",
+         adding("Łucja"),
+         textfile::Status::NotEncodable,
+         false,
+         {"Ana", "Łucja"},
+         "Ana\r\n"},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        const auto file = dir / "CLASSES.txt";
+        if (c.before) putBytes(file, *c.before);
+        const auto number = fileNumber(file);
+        const Update result = update(kClassRegister, c.change, dir.path());
+        EXPECT_EQ(result.status, c.status) << c.what;
+        EXPECT_EQ(result.written, c.written) << c.what;
+        EXPECT_EQ(result.lines, c.lines) << c.what;
+        EXPECT_EQ(textfile::readBytes(file), c.after) << c.what;
+        if (!c.written) {
+            EXPECT_EQ(fileNumber(file), number) << c.what << ": the file was replaced";
+        }
+        // Neither the lock nor a temporary file stays behind.
+        EXPECT_EQ(storedUnder(dir.path()).size(), c.after ? 1u : 0u) << c.what;
+    }
+}
+
+// A register that is there but cannot be read must not be rewritten from an
+// empty list: the names it holds would be lost.
+TEST(RegisterUpdate, UnreadableRegisterIsNeverRewritten) {
+    bool changed = false;
+    const Change change = [&changed](Names& names) {
+        changed = true;
+        names.push_back("Léo");
+    };
+    // No permission is involved, so these fail for root too.
+    const struct {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+    } cases[] = {
+        {"a folder stands at the register's name",
+         [](const std::filesystem::path& folder) {
+             std::filesystem::create_directory(folder / "CLASSES.txt");
+             putBytes(folder / "CLASSES.txt" / "Ana", "Ana\r\n");
+         }},
+        {"the register's name is a loop of links",
+         [](const std::filesystem::path& folder) {
+             std::filesystem::create_symlink("CLASSES-2.txt", folder / "CLASSES.txt");
+             std::filesystem::create_symlink("CLASSES.txt", folder / "CLASSES-2.txt");
+         }},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        c.make(dir.path());
+        const auto stored = storedUnder(dir.path());
+        changed = false;
+        const Update result = update(kClassRegister, change, dir.path());
+        EXPECT_EQ(result.status, textfile::Status::ReadError) << c.what;
+        EXPECT_FALSE(result.written) << c.what;
+        EXPECT_TRUE(result.lines.empty()) << c.what;
+        EXPECT_FALSE(changed) << c.what;
+        EXPECT_EQ(storedUnder(dir.path()), stored) << c.what;
+    }
+
+    // A register this user may not read, in a folder where it may write; when
+    // the tests run as root, an unprivileged user does the update.
+    TempFolder dir;
+    if (runningAsRoot()) {
+        ASSERT_EQ(::chown(dir.path().c_str(), kUnprivileged, kUnprivileged), 0);
+    }
+    putBytes(dir / "CLASSES.txt", "Ana\r\nZo\xE9\r\n");
+    std::filesystem::permissions(dir / "CLASSES.txt", std::filesystem::perms::none);
+    const auto stored = storedUnder(dir.path());
+    const int status =
+        codeAsUnprivilegedUser([&] { return update(kClassRegister, change, dir.path()).status; });
+    if (status == kCannotDropPrivileges) GTEST_SKIP() << "no unprivileged user to run the update as";
+    EXPECT_EQ(status, code(textfile::Status::ReadError));
+    EXPECT_EQ(storedUnder(dir.path()), stored);
+}
+
+// Two copies of the program on one shared folder, each adding its own names
+// as fast as it can: every name of both ends up in the register.
+TEST(RegisterUpdate, TwoCopiesAddingAtOnceLoseNothing) {
+    TempFolder dir;
+    constexpr int kEach = 500;
+    constexpr int kNameMissing = 99;
+    const auto copy = [&](const std::string& prefix) {
+        return [&, prefix] {
+            for (int i = 0; i < kEach; ++i) {
+                const std::string name = prefix + std::to_string(i);
+                const Update result = update(kClassRegister, adding(name), dir.path());
+                if (result.status != textfile::Status::Ok) return code(result.status);
+                if (std::find(result.lines.begin(), result.lines.end(), name) == result.lines.end())
+                    return kNameMissing;
+            }
+            return 0;
+        };
+    };
+    EXPECT_EQ(exitCodesOfChildrenAtOnce({copy("Ana "), copy("Léo ")}), (std::vector<int>{0, 0}));
+
+    std::set<std::string> expected;
+    for (int i = 0; i < kEach; ++i) {
+        expected.insert("Ana " + std::to_string(i));
+        expected.insert("Léo " + std::to_string(i));
+    }
+    const auto stored = read(kClassRegister, dir.path());
+    ASSERT_EQ(stored.status, textfile::Status::Ok);
+    EXPECT_EQ(stored.lines.size(), expected.size());
+    EXPECT_EQ(std::set<std::string>(stored.lines.begin(), stored.lines.end()), expected);
+    EXPECT_EQ(storedUnder(dir.path()).size(), 1u) << "the lock or a temporary file stayed behind";
+}
+
+TEST(RegisterUpdate, WaitsForAnotherCopyOnlySoLong) {
+    TempFolder dir;
+    putBytes(dir / "CLASSES.txt", "Ana\r\n");
+    const ShortLockWait shortWait(std::chrono::milliseconds(50));
+    ChildAlongside other([&](const std::function<void()>& pause) {
+        const folderlock::Lock lock(dir.path());
+        if (!lock.held()) return 1;
+        pause();
+        return 0;
+    });
+    ASSERT_TRUE(other.paused());
+
+    const Update blocked = update(kClassRegister, adding("Léo"), dir.path());
+    EXPECT_EQ(blocked.status, textfile::Status::Locked);
+    EXPECT_FALSE(blocked.written);
+    EXPECT_EQ(blocked.lines, (Names{"Ana", "Léo"}));
+    // Choosing a name that is there already needs no writing, so no lock either.
+    const Update chosen = update(kClassRegister, adding("Ana"), dir.path());
+    EXPECT_EQ(chosen.status, textfile::Status::Ok);
+    EXPECT_FALSE(chosen.written);
+    EXPECT_EQ(removeName(kClassRegister, "Ana", nullptr, dir.path()), textfile::Status::Locked);
+    EXPECT_EQ(bytesOf(dir / "CLASSES.txt"), "Ana\r\n");
+
+    EXPECT_EQ(other.finish(), 0);
+    const Update added = update(kClassRegister, adding("Léo"), dir.path());
+    EXPECT_EQ(added.status, textfile::Status::Ok);
+    EXPECT_TRUE(added.written);
+    EXPECT_EQ(bytesOf(dir / "CLASSES.txt"), "Ana\r\nL\xE9o\r\n");
+}
+
+// A copy killed while it held the lock leaves the lock file behind.
+TEST(RegisterUpdate, TakesOverTheLockOfACopyThatWasKilled) {
+    TempFolder dir;
+    putBytes(dir / "CLASSES.txt", "Ana\r\n");
+    const ShortLockWait shortWait(std::chrono::milliseconds(50));
+    ASSERT_EQ(exitCodeOfChild([&]() -> int {
+                  const folderlock::Lock lock(dir.path());
+                  ::_exit(lock.held() ? 0 : 1);  // ends without releasing it
+              }),
+              0);
+    ASSERT_TRUE(std::filesystem::exists(dir.path() / folderlock::kLockFile));
+
+    const Update added = update(kClassRegister, adding("Léo"), dir.path());
+    EXPECT_EQ(added.status, textfile::Status::Ok);
+    EXPECT_TRUE(added.written);
+    EXPECT_EQ(bytesOf(dir / "CLASSES.txt"), "Ana\r\nL\xE9o\r\n");
+    EXPECT_EQ(storedUnder(dir.path()).size(), 1u) << "the lock stayed behind";
+
+    ASSERT_EQ(exitCodeOfChild([&]() -> int {
+                  const folderlock::Lock lock(dir.path());
+                  ::_exit(lock.held() ? 0 : 1);
+              }),
+              0);
+    bool deleted = false;
+    EXPECT_EQ(removeName(kClassRegister, "Ana", &deleted, dir.path()), textfile::Status::Ok);
+    EXPECT_EQ(bytesOf(dir / "CLASSES.txt"), "L\xE9o\r\n");
 }
 
 TEST(DefaultPupil, WriteReadDelete) {

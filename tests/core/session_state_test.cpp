@@ -33,6 +33,22 @@ TEST(SessionState, StartUpWithoutDefaultPupil) {
     EXPECT_FALSE(s.menus().enabled(Entry::LectResultEleve));
 }
 
+// A rewrite killed halfway leaves its temporary file; the next start removes
+// it once no live rewrite can own it, and touches nothing else.
+TEST(SessionState, StartUpRemovesLeftOverTemporaries) {
+    TempFolder dir;
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+    for (const char* name : {"CLASSES.txt.motavia-4242-7.tmp", "notes.tmp", "CLASSES.txt"}) {
+        putBytes(dir / name, "x\r\n");
+        std::filesystem::last_write_time(dir / name, old);
+    }
+    SessionState s(dir.path());
+    s.startUp();
+    EXPECT_FALSE(std::filesystem::exists(dir / "CLASSES.txt.motavia-4242-7.tmp"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "notes.tmp"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "CLASSES.txt"));
+}
+
 TEST(SessionState, StartUpRestoresTheDefaultPupil) {
     TempFolder dir;
     putBytes(dir / "DEFAUT.txt", "CM1 B\r\nZo\xE9 Martin\r\n");

@@ -2,20 +2,29 @@
 
 #include <gtest/gtest.h>
 
-#include <grp.h>
+#include <sched.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <csignal>
 #include <fstream>
-#include <functional>
-#include <map>
+#include <optional>
 
+#include "other_processes.h"
 #include "temp_folder.h"
 
 namespace motavia::textfile {
 namespace {
 
+using motavia::testing::code;
+using motavia::testing::codeAsUnprivilegedUser;
+using motavia::testing::exitCodeOfChild;
+using motavia::testing::exitCodesOfChildrenAtOnce;
+using motavia::testing::goneProcess;
+using motavia::testing::kCannotDropPrivileges;
+using motavia::testing::kUnprivileged;
+using motavia::testing::runningAsRoot;
+using motavia::testing::storedUnder;
 using motavia::testing::TempFolder;
 
 std::string bytesOf(const std::filesystem::path& file) { return readBytes(file).value_or("<missing>"); }
@@ -23,48 +32,6 @@ std::string bytesOf(const std::filesystem::path& file) { return readBytes(file).
 void putBytes(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary);
     out << bytes;
-}
-
-bool runningAsRoot() { return ::geteuid() == 0; }
-
-// Every entry under `folder`, sub-folders included, with the bytes of each
-// file: what is stored there.
-std::map<std::string, std::string> storedUnder(const std::filesystem::path& folder) {
-    std::map<std::string, std::string> stored;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        stored[entry.path().lexically_relative(folder).string()] =
-            entry.is_directory() ? "<folder>" : bytesOf(entry.path());
-    return stored;
-}
-
-constexpr ::uid_t kUnprivileged = 65534;  // "nobody"
-constexpr int kCannotDropPrivileges = 100;
-
-int code(Status status) { return static_cast<int>(status); }
-
-// Runs `work` in a child process, so that what it changes about the process
-// (its user, its limits) stays there, and returns the child's exit code; -1
-// when the child did not end normally.
-int exitCodeOfChild(const std::function<int()>& work) {
-    const ::pid_t child = ::fork();
-    if (child < 0) return -1;
-    if (child == 0) ::_exit(work());
-    int result = 0;
-    if (::waitpid(child, &result, 0) != child || !WIFEXITED(result)) return -1;
-    return WEXITSTATUS(result);
-}
-
-// The status `work` gives when run by a user that permissions bind: this one,
-// or, when this process runs as root, the unprivileged user in a child process.
-// kCannotDropPrivileges when the child cannot become that user.
-int codeAsUnprivilegedUser(const std::function<Status()>& work) {
-    return exitCodeOfChild([&] {
-        if (runningAsRoot() &&
-            (::setgroups(0, nullptr) != 0 || ::setresgid(kUnprivileged, kUnprivileged, kUnprivileged) != 0 ||
-             ::setresuid(kUnprivileged, kUnprivileged, kUnprivileged) != 0))
-            return kCannotDropPrivileges;
-        return code(work());
-    });
 }
 
 TEST(SplitLines, KeepsLinesExactly) {
@@ -104,6 +71,39 @@ TEST(TextFile, MissingAndEmptyFilesHaveNoLines) {
     const Lines empty = readLines(dir / "empty.txt");
     EXPECT_EQ(empty.status, Status::Ok);
     EXPECT_TRUE(empty.lines.empty());
+}
+
+TEST(TextFile, ReadsAsMissingOnlyWhatIsNotThere) {
+    TempFolder dir;
+    std::filesystem::create_directory(dir / "folder");
+    putBytes(dir / "plain", "x\r\n");
+    std::filesystem::create_symlink("absent.txt", dir / "to-nowhere.txt");
+    std::filesystem::create_symlink("loop-b.txt", dir / "loop-a.txt");
+    std::filesystem::create_symlink("loop-a.txt", dir / "loop-b.txt");
+    const struct {
+        const char* what;
+        const char* name;
+        Status status;
+    } cases[] = {
+        {"nothing has the name", "absent.txt", Status::Missing},
+        {"a link to nothing", "to-nowhere.txt", Status::Missing},
+        {"a plain file stands where the folder should be", "plain/f.txt", Status::Missing},
+        {"a folder", "folder", Status::ReadError},
+        {"a loop of links", "loop-a.txt", Status::ReadError},
+    };
+    for (const auto& c : cases) {
+        const Lines read = readLines(dir / c.name);
+        EXPECT_EQ(read.status, c.status) << c.what;
+        EXPECT_TRUE(read.lines.empty()) << c.what;
+    }
+
+    // A file that this user may not read, with root's rights set aside.
+    putBytes(dir / "closed.txt", "Ana\r\n");
+    std::filesystem::permissions(dir / "closed.txt", std::filesystem::perms::none);
+    const int closed = codeAsUnprivilegedUser([&] { return readLines(dir / "closed.txt").status; });
+    if (closed != kCannotDropPrivileges) {
+        EXPECT_EQ(closed, code(Status::ReadError));
+    }
 }
 
 TEST(TextFile, UnencodableTextLeavesTheOldFileUntouched) {
@@ -207,6 +207,188 @@ TEST(TextFile, AppendCreatesThenAdds) {
     ASSERT_EQ(appendLine(file, "un"), Status::Ok);
     ASSERT_EQ(appendLine(file, "deux é"), Status::Ok);
     EXPECT_EQ(bytesOf(file), "un\r\ndeux \xE9\r\n");
+}
+
+// A full disk, as a child process that may not make any file longer than
+// `limit` bytes sees it: the append fails, the file is left as it was, and
+// the next line does not get glued to a piece of the failed one.
+TEST(TextFile, AppendThatDoesNotFitLeavesTheFileAsItWas) {
+    const struct {
+        const char* what;
+        std::optional<std::string> before;
+        ::rlim_t limit;
+    } cases[] = {
+        {"no room for any of the line", "old\r\n", 5},
+        {"room for a part of the line", "old\r\n", 9},
+        {"a new file with no room", std::nullopt, 0},
+        {"a new file with room for a part", std::nullopt, 3},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        const auto file = dir / "Léa.txt";
+        if (c.before) putBytes(file, *c.before);
+        const auto stored = storedUnder(dir.path());
+        const int full = exitCodeOfChild([&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const ::rlimit limit{c.limit, c.limit};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return -1;
+            return code(appendLine(file, "a line longer than the disk has room for"));
+        });
+        EXPECT_EQ(full, code(Status::WriteError)) << c.what;
+        EXPECT_EQ(storedUnder(dir.path()), stored) << c.what;
+        ASSERT_EQ(appendLine(file, "next"), Status::Ok) << c.what;
+        EXPECT_EQ(bytesOf(file), c.before.value_or("") + "next\r\n") << c.what;
+    }
+}
+
+// A results file that is a link must not carry the line to another file,
+// inside the working folder or out of it, nor make one there; nor may
+// something else than a file keep the program waiting.
+TEST(TextFile, AppendGoesNowhereThroughALink) {
+    TempFolder work;
+    TempFolder elsewhere;
+    putBytes(elsewhere / "theirs.txt", "theirs\r\n");
+    putBytes(work / "mine.txt", "mine\r\n");
+    std::filesystem::create_symlink(elsewhere / "theirs.txt", work / "to-theirs.txt");
+    std::filesystem::create_symlink(elsewhere / "new.txt", work / "to-nowhere.txt");
+    std::filesystem::create_symlink("mine.txt", work / "to-mine.txt");
+    std::filesystem::create_hard_link(elsewhere / "theirs.txt", work / "second-name.txt");
+    ASSERT_EQ(::mkfifo((work / "pipe.txt").c_str(), 0644), 0);
+
+    const struct {
+        const char* what;
+        const char* name;
+    } cases[] = {
+        {"a symbolic link to a file elsewhere", "to-theirs.txt"},
+        {"a symbolic link to nowhere", "to-nowhere.txt"},
+        {"a symbolic link to a file of the folder", "to-mine.txt"},
+        {"a second name (hard link) of a file elsewhere", "second-name.txt"},
+        {"a named pipe, which no program reads", "pipe.txt"},
+    };
+    const auto storedHere = storedUnder(work.path());
+    const auto storedThere = storedUnder(elsewhere.path());
+    for (const auto& c : cases) {
+        EXPECT_EQ(appendLine(work / c.name, "result"), Status::NotPlainFile) << c.what;
+        EXPECT_EQ(storedUnder(work.path()), storedHere) << c.what;
+        EXPECT_EQ(storedUnder(elsewhere.path()), storedThere) << c.what;
+    }
+    EXPECT_EQ(appendLine(work / "mine.txt", "result"), Status::Ok);
+    EXPECT_EQ(bytesOf(work / "mine.txt"), "mine\r\nresult\r\n");
+}
+
+// Two computers on one shared folder may run the program under the same
+// process number. Here two processes that each are process 1 (each in a
+// process-number space of its own) rewrite one file at once: every rewrite
+// succeeds and the file ends as one of them wrote it.
+TEST(TextFile, RewritesAtOnceByProcessesWithTheSameNumber) {
+    TempFolder dir;
+    const auto file = dir / "CLASSES.txt";
+    constexpr int kRounds = 300;
+    constexpr int kNoSpaceOfItsOwn = 101;
+    const auto lastWords = [](int who) {
+        return std::vector<std::string>{"copy " + std::to_string(who),
+                                        "round " + std::to_string(kRounds - 1)};
+    };
+    const auto copy = [&](int who) {
+        return [&, who] {
+            if (::unshare(CLONE_NEWPID) != 0) return kNoSpaceOfItsOwn;
+            return exitCodeOfChild([&] {
+                if (::getpid() != 1) return kNoSpaceOfItsOwn;
+                for (int round = 0; round < kRounds; ++round) {
+                    const Status status =
+                        writeLines(file, {"copy " + std::to_string(who), "round " + std::to_string(round)});
+                    if (status != Status::Ok) return code(status);
+                }
+                return 0;
+            });
+        };
+    };
+    const auto codes = exitCodesOfChildrenAtOnce({copy(1), copy(2)});
+    if (codes == std::vector<int>{kNoSpaceOfItsOwn, kNoSpaceOfItsOwn})
+        GTEST_SKIP() << "no process-number space can be made here";
+    EXPECT_EQ(codes, (std::vector<int>{0, 0}));
+    const Lines read = readLines(file);
+    EXPECT_TRUE(read.lines == lastWords(1) || read.lines == lastWords(2))
+        << ::testing::PrintToString(read.lines);
+    EXPECT_EQ(storedUnder(dir.path()).size(), 1u) << "temporary files left behind";
+}
+
+TEST(TextFile, RemovesOnlyTemporaryFilesNoRewriteCanOwn) {
+    const std::filesystem::path file = "CLASSES.txt";
+    // The name of a temporary of a process of this computer that has ended.
+    std::string orphan(256, '\0');
+    {
+        int name[2];
+        ASSERT_EQ(::pipe(name), 0);
+        const int told = exitCodeOfChild([&] {
+            const std::string made = temporaryNameFor(file).string();
+            return ::write(name[1], made.data(), made.size()) == static_cast<::ssize_t>(made.size()) ? 0 : 1;
+        });
+        ::close(name[1]);
+        const ::ssize_t n = ::read(name[0], orphan.data(), orphan.size());
+        ::close(name[0]);
+        ASSERT_EQ(told, 0);
+        ASSERT_GT(n, 0);
+        orphan.resize(static_cast<std::size_t>(n));
+    }
+    const std::string gone = std::to_string(goneProcess());
+    std::string otherComputer = thisComputer();
+    otherComputer[0] = otherComputer[0] == '0' ? '1' : '0';
+    const std::string live = temporaryNameFor(file).string();
+
+    const struct {
+        std::string name;
+        bool old;      // last written long before the lifetime of a temporary
+        bool removed;  // expected
+    } cases[] = {
+        {orphan, false, true},
+        {live, false, false},  // this process might be rewriting it
+        {live, true, true},
+        {"CLASSES.txt.motavia-" + gone + "-" + otherComputer + "-0123abcd.tmp", false, false},
+        {"CLASSES.txt.motavia-" + gone + "-" + otherComputer + "-0123abcd.tmp", true, true},
+        {"CLASSES.txt.motavia-" + gone + "-7.tmp", false, false},  // older names: age alone decides
+        {"CLASSES.txt.motavia-" + gone + "-7.tmp", true, true},
+        {"MOTAVIA.lock.motavia-" + gone + "-" + otherComputer + "-ffff0000.tmp", true, true},
+        // Not the shape of a temporary name: kept, however old.
+        {"CLASSES.txt", true, false},
+        {"CLASSES.txt.tmp", true, false},
+        {".motavia-12-7.tmp", true, false},
+        {"CLASSES.txt.motavia-12-7.tmp.txt", true, false},
+        {"CLASSES.txt.motavia-12-7.TMP", true, false},
+        {"CLASSES.txt.motavia-x12-7.tmp", true, false},
+        {"CLASSES.txt.motavia--7.tmp", true, false},
+        {"CLASSES.txt.motavia-12-.tmp", true, false},
+        {"CLASSES.txt.motavia-12-0123abc-0123abcd.tmp", true, false},
+        {"CLASSES.txt.motavia-12-0123ABCD-0123abcd.tmp", true, false},
+        {"CLASSES.txt.motavia-12-0123abcd-0123abcd-1.tmp", true, false},
+        {"CLASSES.txt.motavia 12-7.tmp", true, false},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        putBytes(folder / c.name, "text");
+        if (c.old)
+            std::filesystem::last_write_time(
+                folder / c.name, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        putBytes(folder / "kept.txt", "kept");
+        EXPECT_EQ(removeStaleTemporaries(folder.path()), c.removed ? 1u : 0u) << c.name;
+        EXPECT_EQ(std::filesystem::exists(folder / c.name), !c.removed) << c.name;
+        EXPECT_TRUE(std::filesystem::exists(folder / "kept.txt"));
+    }
+
+    // Only plain files, and only in the folder itself.
+    TempFolder folder;
+    const std::string old = "f.txt.motavia-" + gone + "-7.tmp";
+    std::filesystem::create_directories(folder / old / "inner");
+    std::filesystem::create_directories(folder / "sub");
+    putBytes(folder / "sub" / old, "text");
+    std::filesystem::create_symlink("f.txt", folder / ("g.txt.motavia-" + gone + "-7.tmp"));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+        if (!entry.is_symlink())
+            std::filesystem::last_write_time(
+                entry.path(), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    const auto stored = storedUnder(folder.path());
+    EXPECT_EQ(removeStaleTemporaries(folder.path()), 0u);
+    EXPECT_EQ(storedUnder(folder.path()), stored);
 }
 
 TEST(TextFile, RemoveAndExists) {

@@ -8,6 +8,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/results_files.h"
+#include "catalogue/status_text.h"
 #include "catalogue/threshold.h"
 #include "exercise/results_record.h"
 #include "exercise/ui/feedback_windows.h"
@@ -76,15 +77,6 @@ constexpr int kWrapFlags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnem
 
 QRect captionArea(QSize size) { return QRect(QPoint(0, 0), size).adjusted(6, 4, -6, -4); }
 QRect captionArea(const QWidget* button) { return captionArea(button->size()); }
-
-// The cause of a failed write, as the teacher can act on it.
-QString failureCause(textfile::Status status) {
-    switch (status) {
-        case textfile::Status::NotEncodable:
-            return u"une réponse contient un caractère que ce fichier ne peut pas enregistrer."_s;
-        default: return u"le dossier de travail est peut-être protégé en écriture ou plein."_s;
-    }
-}
 
 // A button whose caption wraps onto several lines instead of being cut, so
 // that "Effacer les ..... et le GN Départ" stays whole on a narrow button.
@@ -524,7 +516,7 @@ void ExerciseWindow::record() {
         messages::error(this,
                         u"Le résultat de cette série n'a pas pu être enregistré dans le fichier %1 : "_s.arg(
                             qs(catalogue::resultsFileName(utf8(pupil)))) %
-                            failureCause(recording.status));
+                            qs(textfile::failureCause(recording.status)));
         return;
     }
     m_session.changeMenus([](session::MenuState& m) { m.seriesRecorded(); });
@@ -533,7 +525,7 @@ void ExerciseWindow::record() {
                         u"Le résultat de la série est enregistré, mais le fichier des résultats complets "
                         u"%1 n'a pas pu être écrit ou supprimé : "_s.arg(
                             qs(catalogue::completeResultsFileName(utf8(pupil), code))) %
-                            failureCause(recording.status));
+                            qs(textfile::failureCause(recording.status)));
 }
 
 void ExerciseWindow::onOtherPupil() {

@@ -1,0 +1,261 @@
+#include "catalogue/folder_lock.h"
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace motavia::folderlock {
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+std::atomic<std::chrono::milliseconds::rep> g_wait{kDefaultWait.count()};
+
+// When this process last released a lock, on the steady clock (0: never).
+std::atomic<Steady::rep> g_lastRelease{0};
+
+// A process that takes the lock again right after releasing it first leaves
+// this long to a copy that may be waiting for it; without that turn, a copy
+// making many changes in a row could keep the lock from another past its wait.
+// A waiting copy tries again after a random pause shorter than the turn.
+constexpr std::chrono::milliseconds kTurn{5};
+constexpr std::chrono::microseconds kShortestPause{200};
+constexpr std::chrono::microseconds kLongestPause{2000};
+
+std::uint64_t randomNumber() {
+    std::uint64_t value = 0;
+    if (::getentropy(&value, sizeof value) == 0) return value;
+    // No source of entropy: the clock, the process and a count, mixed.
+    static std::atomic<unsigned> calls{0};
+    const std::string seed = std::to_string(Steady::now().time_since_epoch().count()) + "/" +
+                             std::to_string(::getpid()) + "/" + std::to_string(calls++);
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : seed) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+std::chrono::microseconds pauseLength() {
+    const auto spread = static_cast<std::uint64_t>((kLongestPause - kShortestPause).count());
+    return kShortestPause + std::chrono::microseconds(static_cast<long long>(randomNumber() % spread));
+}
+
+// What this process writes in the lock file; see folder_lock.h.
+std::string lockText() {
+    std::array<char, 256> host{};
+    if (::gethostname(host.data(), host.size() - 1) != 0) host[0] = '\0';
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    std::array<char, 32> time{};
+    if (!::localtime_r(&now, &local) ||
+        std::strftime(time.data(), time.size(), "%Y-%m-%d %H:%M:%S", &local) == 0)
+        time[0] = '\0';
+    const std::uint64_t token = randomNumber();
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string tokenText(16, '0');
+    for (std::size_t i = 0; i < tokenText.size(); ++i) tokenText[i] = kDigits[(token >> (4 * i)) & 0xF];
+    return "host=" + std::string(host.data()) + "\r\npid=" + std::to_string(::getpid()) +
+           "\r\ncomputer=" + textfile::thisComputer() + "\r\ntime=" + std::string(time.data()) +
+           "\r\ntoken=" + tokenText + "\r\n";
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ::ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+enum class Made { Yes, Exists, Failed };
+
+// Makes `file` holding `text`, only when nothing has that name yet.
+Made make(const std::filesystem::path& file, std::string_view text) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return errno == EEXIST ? Made::Exists : Made::Failed;
+    const bool written = writeAll(fd, text);
+    if (::close(fd) != 0 || !written) {
+        ::unlink(file.c_str());
+        return Made::Failed;
+    }
+    return Made::Yes;
+}
+
+// A lock file as found at one look.
+struct Seen {
+    enum class Kind { Gone, Strange, File } kind = Kind::Gone;  // Strange: not a plain file
+    std::string text;
+    long long pid = 0;
+    std::string computer;
+    std::chrono::system_clock::time_point modified;
+};
+
+Seen look(const std::filesystem::path& file) {
+    Seen seen;
+    struct ::stat st {};
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        // The text and the time come from the same file, even if the name
+        // changes hands meanwhile.
+        const bool known = ::fstat(fd, &st) == 0;
+        if (known && S_ISREG(st.st_mode)) {
+            std::array<char, 4096> buffer{};
+            const ::ssize_t n = ::read(fd, buffer.data(), buffer.size());
+            if (n > 0) seen.text.assign(buffer.data(), static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+        if (!known) {
+            seen.kind = Seen::Kind::Strange;
+            return seen;
+        }
+    } else if (errno == ENOENT || ::lstat(file.c_str(), &st) != 0) {
+        // Gone, or nothing can be told about it.
+        seen.kind = errno == ENOENT ? Seen::Kind::Gone : Seen::Kind::Strange;
+        return seen;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        seen.kind = Seen::Kind::Strange;
+        return seen;
+    }
+    seen.kind = Seen::Kind::File;
+    seen.modified =
+        std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+    for (const auto& line : textfile::splitLines(seen.text)) {
+        const std::string_view entry = line;
+        if (entry.starts_with("pid=")) {
+            const std::string_view number = entry.substr(4);
+            const auto parsed = std::from_chars(number.data(), number.data() + number.size(), seen.pid);
+            if (parsed.ec != std::errc() || parsed.ptr != number.data() + number.size()) seen.pid = 0;
+        } else if (entry.starts_with("computer=")) {
+            seen.computer = std::string(entry.substr(9));
+        }
+    }
+    return seen;
+}
+
+// The clock of the folder's files, read once when first needed, then moved on
+// with this computer's steady clock.
+class FolderClock {
+public:
+    explicit FolderClock(const std::filesystem::path& folder) : m_folder(folder) {}
+
+    std::chrono::system_clock::duration age(std::chrono::system_clock::time_point stamped) {
+        if (!m_read) {
+            m_then = textfile::folderNow(m_folder);
+            m_steadyThen = Steady::now();
+            m_read = true;
+        }
+        return m_then - stamped +
+               std::chrono::duration_cast<std::chrono::system_clock::duration>(Steady::now() - m_steadyThen);
+    }
+
+private:
+    std::filesystem::path m_folder;
+    bool m_read = false;
+    std::chrono::system_clock::time_point m_then;
+    Steady::time_point m_steadyThen;
+};
+
+// Left by a program that was killed: its process is gone from this computer,
+// or no holder could have kept it this long. A file still being written
+// (empty) or not understood is judged by its age alone.
+bool stale(const Seen& seen, FolderClock& clock) {
+    return textfile::deadOnThisComputer(seen.computer, seen.pid) || clock.age(seen.modified) > kStaleAfter;
+}
+
+// Removes the stale lock file, taking turns with any other copy that found it
+// stale at the same time: the turn is the break file, made only if none
+// exists. Without turns, a copy could remove the lock that another copy has
+// just taken in place of the stale one. Returns true when the lock's name is
+// free now.
+bool removeStale(const std::filesystem::path& lockFile, std::string_view text, FolderClock& clock) {
+    std::filesystem::path breaker = lockFile;
+    breaker += ".break";
+    switch (make(breaker, text)) {
+        case Made::Failed: return false;
+        case Made::Exists: {
+            // Another copy is removing it; or it was killed doing so, and its
+            // break file is removed in turn when stale.
+            const Seen other = look(breaker);
+            if (other.kind == Seen::Kind::File && stale(other, clock)) ::unlink(breaker.c_str());
+            return false;
+        }
+        case Made::Yes: break;
+    }
+    // Look again, now that no other copy can remove it: one may have done so,
+    // and taken the folder, since this copy's first look.
+    const Seen again = look(lockFile);
+    bool free = again.kind == Seen::Kind::Gone;
+    if (again.kind == Seen::Kind::File && stale(again, clock))
+        free = ::unlink(lockFile.c_str()) == 0 || errno == ENOENT;
+    ::unlink(breaker.c_str());
+    return free;
+}
+
+}  // namespace
+
+std::chrono::milliseconds waitLimit() { return std::chrono::milliseconds(g_wait.load()); }
+
+std::chrono::milliseconds setWaitLimit(std::chrono::milliseconds wait) {
+    return std::chrono::milliseconds(g_wait.exchange(wait.count()));
+}
+
+Lock::Lock(const std::filesystem::path& folder)
+    : m_file(textfile::inFolder(folder, kLockFile)), m_content(lockText()) {
+    const auto sinceRelease = Steady::now() - Steady::time_point(Steady::duration(g_lastRelease.load()));
+    if (sinceRelease < kTurn) std::this_thread::sleep_for(kTurn - sinceRelease);
+
+    const auto deadline = Steady::now() + waitLimit();
+    FolderClock clock(folder);
+    // True once decided: held, or no lock file can be made.
+    const auto tryToTake = [&] {
+        switch (make(m_file, m_content)) {
+            case Made::Yes: m_status = textfile::Status::Ok; return true;
+            case Made::Failed: m_status = textfile::Status::WriteError; return true;
+            case Made::Exists: return false;
+        }
+        return false;
+    };
+    for (;;) {
+        if (tryToTake()) return;
+        const Seen seen = look(m_file);
+        if (seen.kind == Seen::Kind::Strange) {
+            m_status = textfile::Status::WriteError;
+            return;
+        }
+        const bool free =
+            seen.kind == Seen::Kind::Gone || (stale(seen, clock) && removeStale(m_file, m_content, clock));
+        if (free && tryToTake()) return;
+        if (Steady::now() >= deadline) {
+            m_status = textfile::Status::Locked;
+            return;
+        }
+        std::this_thread::sleep_for(pauseLength());
+    }
+}
+
+Lock::~Lock() {
+    if (!held()) return;
+    // Deleted only while it is still this holder's: a holder stopped for
+    // longer than kStaleAfter may have seen its lock taken over by another copy.
+    const Seen seen = look(m_file);
+    if (seen.kind == Seen::Kind::File && seen.text == m_content) ::unlink(m_file.c_str());
+    g_lastRelease = Steady::now().time_since_epoch().count();
+}
+
+}  // namespace motavia::folderlock

@@ -1,0 +1,23 @@
+#include "catalogue/status_text.h"
+
+namespace motavia::textfile {
+
+std::string failureCause(Status status) {
+    switch (status) {
+        case Status::Ok: return "aucune erreur.";
+        case Status::Missing: return "le fichier est introuvable.";
+        case Status::ReadError: return "le fichier existe mais n'a pas pu être lu.";
+        case Status::NotEncodable:
+            return "le texte contient un caractère que ce fichier ne peut pas enregistrer.";
+        case Status::NotPlainFile:
+            return "à la place du fichier se trouve un lien ou autre chose qu'un fichier ordinaire ; le "
+                   "logiciel n'y écrit pas. Faites vérifier le dossier de travail.";
+        case Status::Locked:
+            return "un autre ordinateur utilise en ce moment le dossier de travail. Réessayez dans un "
+                   "instant.";
+        case Status::WriteError: break;
+    }
+    return "le dossier de travail est peut-être protégé en écriture ou plein.";
+}
+
+}  // namespace motavia::textfile
