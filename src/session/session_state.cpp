@@ -1,5 +1,6 @@
 #include "session/session_state.h"
 
+#include "catalogue/name_rules.h"
 #include "catalogue/registers.h"
 #include "catalogue/results_files.h"
 #include "catalogue/threshold.h"
@@ -12,17 +13,34 @@ std::filesystem::path SessionState::file(std::string_view utf8Name) const {
     return textfile::inFolder(m_folder, utf8Name);
 }
 
-textfile::Status SessionState::startUp() {
+SessionState::StartUp SessionState::startUp() {
+    StartUp result;
     // Temporary files of rewrites cut short by a kill or a power cut.
     textfile::removeStaleTemporaries(m_folder);
     m_menus = MenuState();
-    const textfile::Status written = threshold::writeThreshold(m_menus.threshold(), m_folder);
+    result.threshold = threshold::writeThreshold(m_menus.threshold(), m_folder);
     if (const auto who = registers::readDefaultPupil(m_folder)) {
-        m_class = who->className;
-        m_pupil = who->pupil;
-        m_menus.defaultPupilRead();
+        // The file may have been edited by hand: a name that could not name
+        // the registers and results files would let the pupil play series
+        // that can never be recorded.
+        auto why = names::refusal(who->className, names::NameKind::Class);
+        const std::string* refused = &who->className;
+        if (!why) {
+            why = names::refusal(who->pupil, names::NameKind::Pupil);
+            refused = &who->pupil;
+        }
+        if (why) {
+            result.refusedDefaultPupil = "Le fichier DEFAUT.txt nomme « " + *refused +
+                                         " », qui ne peut pas servir de nom de fichier. " + *why +
+                                         " Aucun élève n'a donc été repris au démarrage : choisissez la "
+                                         "classe et l'élève dans le menu Elèves.";
+        } else {
+            m_class = who->className;
+            m_pupil = who->pupil;
+            m_menus.defaultPupilRead();
+        }
     }
-    return written;
+    return result;
 }
 
 void SessionState::classChoiceStarted() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "catalogue/text_file.h"
@@ -38,9 +39,14 @@ public:
     // Removes the temporary files that interrupted rewrites left behind,
     // writes the threshold of every start (90) to the threshold file and
     // restores the class and pupil of the default-pupil file when there is
-    // one. Returns the status of the threshold write; a start-up shows no
-    // message about it.
-    textfile::Status startUp();
+    // one and both its names may name files; otherwise nothing is restored
+    // (no class, no pupil) and `refusedDefaultPupil` tells why, for a message.
+    // A threshold file that cannot be written shows no message at start-up.
+    struct StartUp {
+        textfile::Status threshold = textfile::Status::Ok;
+        std::optional<std::string> refusedDefaultPupil;
+    };
+    StartUp startUp();
 
     // --- classes and pupils -----------------------------------------------
     // "Entrée et choix de la classe": the class and pupil are forgotten

@@ -1,11 +1,11 @@
-#include "pupils/name_rules.h"
+#include "catalogue/name_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-namespace motavia::pupils {
+namespace motavia::names {
 namespace {
 
 TEST(NameRules, AllowedNamesAreKeptAsTyped) {
@@ -72,6 +72,44 @@ TEST(NameRules, PupilNamesMustNotTakeTheProgramsFiles) {
     }
 }
 
+// "Paul NIVEAU 3" would share its results file with Paul's complete results
+// of level 3: any level code, in either mode and any case, is refused at the end.
+TEST(NameRules, PupilNamesMustNotEndLikeCompleteResults) {
+    for (const std::string name : {"Paul NIVEAU 3", "Paul niveau 12a", "Paul Niveau 40E", "Léa NIVEAU 23",
+                                   "A NIVEAU 20E", " NIVEAU 1"}) {
+        const auto why = refusal(name, NameKind::Pupil);
+        ASSERT_TRUE(why.has_value()) << name;
+        EXPECT_NE(why->find("NIVEAU suivi d'un niveau"), std::string::npos) << name;
+        EXPECT_EQ(refusal(name, NameKind::Class), std::nullopt) << name;
+    }
+    // Not a level code, or not at the end: allowed.
+    for (const std::string name : {"Paul NIVEAU 41", "Paul NIVEAU 12F", "Paul NIVEAU 3 bis", "Paul NIVEAU 21",
+                                   "Paul NIVEAU 22", "Paul NIVEAU", "PaulNIVEAU 3", "Paul NIVEAU  3"})
+        EXPECT_EQ(refusal(name, NameKind::Pupil), std::nullopt) << name;
+}
+
+// A name of few characters may still be too many bytes for a file name
+// ("€" takes three): the longest file it names, and its temporary, must fit
+// in 255 bytes.
+TEST(NameRules, NamesFitTheFileSystemsByteLimit) {
+    const std::string euros = [] {
+        std::string s;
+        for (int i = 0; i < 80; ++i) s += "€";  // 80 characters, 240 bytes
+        return s;
+    }();
+    for (NameKind kind : {NameKind::Pupil, NameKind::Class}) {
+        const auto why = refusal(euros, kind);
+        ASSERT_TRUE(why.has_value());
+        EXPECT_NE(why->find("trop long pour servir de nom de fichier"), std::string::npos);
+        std::string longest;  // as many bytes as allowed, in fewer than 100 characters
+        while (longest.size() + 2 <= kMaxNameBytes) longest += "é";
+        if (longest.size() < kMaxNameBytes) longest += "a";
+        EXPECT_EQ(refusal(longest, kind), std::nullopt);
+        EXPECT_TRUE(refusal(longest + "a", kind).has_value());
+    }
+    EXPECT_LE(kMaxNameBytes + std::string_view(" NIVEAU 12A.txt").size() + 64, 255U);
+}
+
 TEST(NameOrder, FrenchAlphabeticalThenExact) {
     std::vector<std::string> names{"Zoé",   "éloi", "Emma", "Élise", "ana", "Ana",    "Ana ", "Œdipe",
                                    "Oscar", "Noé",  "noe",  "Ève",   "Eva", "Ângela", "Bob"};
@@ -92,4 +130,4 @@ TEST(NameOrder, IsAStrictOrderOnDistinctNames) {
 }
 
 }  // namespace
-}  // namespace motavia::pupils
+}  // namespace motavia::names

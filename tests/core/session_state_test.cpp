@@ -25,7 +25,7 @@ TEST(SessionState, StartUpWithoutDefaultPupil) {
     TempFolder dir;
     putBytes(dir / "SEUIL.txt", "75\r\n");
     SessionState s(dir.path());
-    EXPECT_EQ(s.startUp(), textfile::Status::Ok);
+    EXPECT_EQ(s.startUp().threshold, textfile::Status::Ok);
     EXPECT_EQ(bytesOf(dir / "SEUIL.txt"), "90\r\n");  // back to 90 at every start
     EXPECT_TRUE(s.currentClass().empty());
     EXPECT_TRUE(s.currentPupil().empty());
@@ -60,10 +60,43 @@ TEST(SessionState, StartUpRestoresTheDefaultPupil) {
     EXPECT_TRUE(s.menus().enabled(Entry::LectResultEleve));
 }
 
+// A default-pupil file edited by hand may name a class or pupil that cannot
+// name files: nothing is restored, and the start-up says why once.
+TEST(SessionState, StartUpRefusesUnsafeDefaultNames) {
+    const struct {
+        const char* bytes;
+        const char* named;
+    } cases[] = {
+        {"a/b\r\nZo\xE9\r\n", "« a/b »"},
+        {"..\r\nZo\xE9\r\n", "« .. »"},
+        {"CM1\r\nCLASSES\r\n", "« CLASSES »"},
+        {"CM1\r\nPaul NIVEAU 3\r\n", "« Paul NIVEAU 3 »"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        TempFolder dir;
+        putBytes(dir / "DEFAUT.txt", c.bytes);
+        SessionState s(dir.path());
+        const auto started = s.startUp();
+        ASSERT_TRUE(started.refusedDefaultPupil.has_value());
+        EXPECT_NE(started.refusedDefaultPupil->find(c.named), std::string::npos)
+            << *started.refusedDefaultPupil;
+        EXPECT_TRUE(s.currentClass().empty());
+        EXPECT_TRUE(s.currentPupil().empty());
+        EXPECT_FALSE(s.menus().look().levelButtonsEnabled);        // the look of no pupil
+        EXPECT_TRUE(std::filesystem::exists(dir / "DEFAUT.txt"));  // the file is left as it is
+    }
+    TempFolder dir;
+    putBytes(dir / "DEFAUT.txt", "CM1\r\n\r\n");  // an empty pupil is no file name yet
+    SessionState s(dir.path());
+    EXPECT_FALSE(s.startUp().refusedDefaultPupil.has_value());
+    EXPECT_EQ(s.currentClass(), "CM1");
+}
+
 TEST(SessionState, StartUpInAFolderThatCannotBeWritten) {
     TempFolder dir;
     SessionState s(dir / "gone");  // a working folder that was removed fails even for root
-    EXPECT_EQ(s.startUp(), textfile::Status::WriteError);
+    EXPECT_EQ(s.startUp().threshold, textfile::Status::WriteError);
     EXPECT_EQ(s.menus().threshold(), 90);
 }
 

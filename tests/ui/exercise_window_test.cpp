@@ -15,6 +15,7 @@
 #include "exercise/ui/feedback_windows.h"
 #include "platform/ui/shape.h"
 #include "platform/ui/sound.h"
+#include "pupils/ui/name_dialogs.h"
 #include "pupils/ui/simple_combo.h"
 #include "session/ui/session.h"
 #include "start/ui/start_window.h"
@@ -362,30 +363,31 @@ TEST_F(Exercise, MissingWordListDoesNotOpen) {
     EXPECT_FALSE(QFile::exists(folder.file(u"Zoé.txt"_s)));
 }
 
-// The pupil learns before the first item that the series cannot be recorded.
+// The pupil learns before the first item, and again at "Commencer", that the
+// series cannot be recorded.
 TEST_F(Exercise, AnUnrecordablePupilIsToldBeforeTheFirstItem) {
-    const struct {
-        const char* defaultFile;
-        const char* said;
-    } cases[] = {
-        {"CM1\r\n\r\n", "aucun élève n'est choisi"},
-        {"CM1\r\nCON\r\n", "ne peut pas servir de nom de fichier"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.defaultFile);
-        folder.messages.clear();
-        folder.write(u"DEFAUT.txt"_s, c.defaultFile);
-        startProgram();
-        QWidget* w = open(u"3"_s);
-        ASSERT_NE(w, nullptr);
-        ASSERT_FALSE(folder.messages.empty());
-        EXPECT_NE(lastMessage().find("ne pourront pas être enregistrés"), std::string::npos);
-        EXPECT_NE(lastMessage().find(c.said), std::string::npos);
-        EXPECT_EQ(str(text(w, u"lblNbEssais"_s)), "1");  // before any item was answered
-        w->close();
-        start.reset();
-        session.reset();
+    folder.write(u"DEFAUT.txt"_s, "CM1\r\n\r\n");  // a class, but no pupil
+    startProgram();
+    QWidget* w = open(u"3"_s);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(folder.messages.size(), 1U);
+    EXPECT_NE(lastMessage().find("ne pourront pas être enregistrés : aucun élève n'est choisi"),
+              std::string::npos);
+    EXPECT_EQ(str(text(w, u"lblNbEssais"_s)), "1");  // before any item was answered
+    for (int n = 1; n <= 10; ++n) {
+        answer(w, u"les chats"_s + QString::number(n));
+        if (n < 10) click(w, u"cmdSuivant"_s);
     }
+    click(w, u"cmdNE"_s);  // "Autre élève": the pupil dialog opens over the window
+    QWidget* d = openWindow(u"frmEntréeChoixElève"_s);
+    ASSERT_NE(d, nullptr);
+    d->close();  // refused: only OK leaves it
+    ASSERT_NE(openWindow(u"frmEntréeChoixElève"_s), nullptr);
+    static_cast<PupilDialog*>(d)->abandon();  // as when the class dialog takes over
+    const std::size_t before = folder.messages.size();
+    click(w, u"cmdRecommencer"_s);
+    EXPECT_EQ(folder.messages.size(), before + 1);
+    EXPECT_NE(lastMessage().find("ne pourront pas être enregistrés"), std::string::npos);
 }
 
 // Only what a results file can store on one line gets into the answer box.

@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -303,24 +305,111 @@ TEST_F(Dialogs, OtherPupilFromAnExerciseWindow) {
     EXPECT_EQ(str(session->currentPupil()), "Noé");
 }
 
-TEST_F(Dialogs, UnwritableFolderKeepsTheDialogOpen) {
+// A register that cannot be written never traps the program: the teacher is
+// told, the name is taken for this run, and every window is usable again.
+TEST_F(Dialogs, UnwritableFolderTakesTheNameForThisRun) {
     startProgram();
+    chooseClass(u"CM2"_s);
+    QWidget exercise;  // an exercise window whose "Autre élève" asks for a pupil
+    auto* label = new QLabel(&exercise);
+    label->setObjectName(u"lblNomElève"_s);
+    exercise.show();
     const QString gone = folder.file(u"gone"_s);
     ASSERT_TRUE(QDir().mkdir(gone));
     ASSERT_TRUE(QDir::setCurrent(gone));
     ASSERT_TRUE(QDir().rmdir(gone));
+
+    openPupilDialog(*session, &exercise);
+    chooseThroughDialog(kPupilDialog, {u"Noé"_s}, u"Noé"_s);
+    EXPECT_NE(
+        lastMessage().find("La liste des élèves n'a pas pu être enregistrée dans le fichier ELEVESCM2.txt"),
+        std::string::npos);
+    EXPECT_NE(lastMessage().find("« Noé » est choisi pour cette fois"), std::string::npos);
+    EXPECT_EQ(dialog(kPupilDialog), nullptr);
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_TRUE(exercise.isEnabled());
+    EXPECT_EQ(str(session->currentPupil()), "Noé");
+    EXPECT_EQ(str(label->text()), "Noé");
+
+    trigger(u"mnuEntChoixClasse"_s);
+    chooseThroughDialog(kClassDialog, {u"CP"_s}, u"CP"_s);
+    EXPECT_NE(lastMessage().find("La liste des classes n'a pas pu être enregistrée"), std::string::npos);
+    EXPECT_EQ(dialog(kClassDialog), nullptr);
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_EQ(str(session->currentClass()), "CP");
+}
+
+// Choosing a listed name without adding one writes nothing: a read-only
+// register (or folder) is no obstacle then.
+TEST_F(Dialogs, ChoosingWithoutAddingWritesNothing) {
+    folder.write(u"CLASSES.txt"_s, "CE1\r\nCM1\r\n");
+    startProgram();
+    const QFileInfo before(folder.file(u"CLASSES.txt"_s));
+    const QDateTime written = before.lastModified();
+    trigger(u"mnuEntChoixClasse"_s);
+    const std::size_t said = folder.messages.size();
+    chooseThroughDialog(kClassDialog, {}, u"CM1"_s);
+    EXPECT_EQ(folder.messages.size(), said);
+    EXPECT_EQ(dialog(kClassDialog), nullptr);
+    EXPECT_EQ(str(session->currentClass()), "CM1");
+    EXPECT_EQ(folder.read(u"CLASSES.txt"_s), "CE1\r\nCM1\r\n");
+    EXPECT_EQ(QFileInfo(folder.file(u"CLASSES.txt"_s)).lastModified(), written);
+    EXPECT_FALSE(QFile::exists(folder.file(u"MOTAVIA.lock"_s)));
+}
+
+// A register that exists but cannot be read is never rewritten as if empty.
+TEST_F(Dialogs, UnreadableRegisterIsLeftAlone) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir(u"CLASSES.txt"_s));  // unreadable as a file, even for root
+    startProgram();
     trigger(u"mnuEntChoixClasse"_s);
     QWidget* d = dialog(kClassDialog);
-    type(d, u"CP"_s);
-    press(d, u"cmdAjouter"_s);
-    clickName(d, u"CP"_s);
-    press(d, u"cmdOK"_s);
-    EXPECT_NE(lastMessage().find("n'a pas pu être enregistrée dans le fichier CLASSES.txt"),
+    ASSERT_NE(d, nullptr);
+    EXPECT_NE(lastMessage().find("existe mais n'a pas pu être lue : elle ne sera pas modifiée"),
               std::string::npos);
-    EXPECT_EQ(str(folder.messages.back().title), "Erreur");
-    EXPECT_EQ(dialog(kClassDialog), d);
-    EXPECT_FALSE(start->isEnabled());
-    EXPECT_TRUE(session->currentClass().isEmpty());
+    chooseThroughDialog(kClassDialog, {u"CP"_s}, u"CP"_s);
+    EXPECT_EQ(dialog(kClassDialog), nullptr);
+    EXPECT_EQ(str(session->currentClass()), "CP");
+    EXPECT_TRUE(QFileInfo(folder.file(u"CLASSES.txt"_s)).isDir());
+}
+
+// The list can be used from the keyboard alone: moving the highlight puts the
+// name into the entry line, as a click does; filling the list does not.
+TEST_F(Dialogs, ArrowKeysChooseInTheList) {
+    folder.write(u"CLASSES.txt"_s, "CE1\r\nCM1\r\nCM2\r\n");
+    startProgram();
+    trigger(u"mnuEntChoixClasse"_s);
+    QWidget* d = dialog(kClassDialog);
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(combo(d)->text().isEmpty());
+    QListWidget* list = combo(d)->list();
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(str(combo(d)->text()), "CE1");
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(str(combo(d)->text()), "CM1");
+    type(d, u"CP"_s);
+    press(d, u"cmdAjouter"_s);  // adding a name leaves the entry line empty
+    EXPECT_TRUE(combo(d)->text().isEmpty());
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(str(combo(d)->text()), "CP");
+    QTest::keyClick(list, Qt::Key_Up);
+    press(d, u"cmdOK"_s);
+    EXPECT_EQ(dialog(kClassDialog), nullptr);
+    EXPECT_EQ(str(session->currentClass()), "CM2");
+}
+
+// Names another copy of the program added while the dialog was open are kept.
+TEST_F(Dialogs, AdditionsMergeWithTheRegisterAsItIsAtOk) {
+    folder.write(u"CLASSES.txt"_s, "CM1\r\n");
+    startProgram();
+    trigger(u"mnuEntChoixClasse"_s);
+    QWidget* d = dialog(kClassDialog);
+    type(d, u"CE2"_s);
+    press(d, u"cmdAjouter"_s);
+    folder.write(u"CLASSES.txt"_s, "CE1\r\nCM1\r\nCP\r\n");  // written meanwhile by another computer
+    clickName(d, u"CE2"_s);
+    press(d, u"cmdOK"_s);
+    EXPECT_EQ(folder.read(u"CLASSES.txt"_s), "CE1\r\nCE2\r\nCM1\r\nCP\r\n");
+    EXPECT_EQ(str(session->currentClass()), "CE2");
 }
 
 TEST_F(Dialogs, RegisterNamesEditedByHandAreCheckedAtOk) {

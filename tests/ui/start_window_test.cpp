@@ -150,18 +150,34 @@ TEST(StartWindow, StartWithDefaultPupil) {
     EXPECT_TRUE(pane->isReadOnly());
 }
 
+// A damaged default-pupil file still starts the program. Names that could
+// not name files are not restored: the no-pupil look, and one message.
 TEST(StartWindow, DamagedDefaultPupilFilesStillStart) {
-    const QByteArray damaged[] = {QByteArray(""), QByteArray("CE2"),
-                                  QByteArray("\x00\xFF\x90\r\n\x01\x02", 6), QByteArray(100000, 'x')};
-    for (const QByteArray& bytes : damaged) {
+    const struct {
+        QByteArray bytes;
+        bool restored;
+    } cases[] = {
+        {QByteArray(""), true},
+        {QByteArray("CE2"), true},
+        {QByteArray("\x00\xFF\x90\r\n\x01\x02", 6), false},
+        {QByteArray(100000, 'x'), false},
+        {QByteArray("a/b\r\nZo\xE9\r\n"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.left(20).toStdString());
         WorkingFolder folder;
-        folder.write(u"DEFAUT.txt"_s, bytes);
+        folder.write(u"DEFAUT.txt"_s, c.bytes);
         Session session;
         StartWindow w(session);
         w.show();
-        EXPECT_TRUE(child(&w, u"cmdSuite"_s)->isVisible());
-        EXPECT_TRUE(child<QPushButton>(&w, u"cmd3"_s)->isEnabled());
-        EXPECT_TRUE(folder.messages.empty());
+        EXPECT_EQ(child(&w, u"cmdSuite"_s)->isVisible(), c.restored);
+        EXPECT_EQ(child<QPushButton>(&w, u"cmd3"_s)->isEnabled(), c.restored);
+        EXPECT_EQ(folder.messages.size(), c.restored ? 0U : 1U);
+        if (!c.restored) {
+            EXPECT_NE(str(folder.messages.back().text).find("DEFAUT.txt"), std::string::npos);
+            EXPECT_TRUE(child<QLabel>(&w, u"lblClasse"_s)->text().isEmpty());
+            EXPECT_TRUE(child<QLabel>(&w, u"lblNomElève"_s)->text().isEmpty());
+        }
     }
 }
 

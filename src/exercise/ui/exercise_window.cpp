@@ -7,6 +7,7 @@
 #include <QValidator>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/name_rules.h"
 #include "catalogue/results_files.h"
 #include "catalogue/status_text.h"
 #include "catalogue/threshold.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/shape.h"
 #include "platform/ui/sound.h"
-#include "pupils/name_rules.h"
 #include "pupils/ui/name_dialogs.h"
 #include "session/ui/session.h"
 
@@ -485,7 +485,7 @@ void ExerciseWindow::endSeries() {
 std::optional<QString> ExerciseWindow::unrecordablePupil() const {
     const QString pupil = m_pupil->text();
     if (pupil.isEmpty()) return u"aucun élève n'est choisi."_s;
-    if (const auto why = pupils::refusal(utf8(pupil), pupils::NameKind::Pupil))
+    if (const auto why = names::refusal(utf8(pupil), names::NameKind::Pupil))
         return u"le nom « %1 » ne peut pas servir de nom de fichier. "_s.arg(pupil) % qs(*why);
     return std::nullopt;
 }

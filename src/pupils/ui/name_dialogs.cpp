@@ -1,9 +1,12 @@
 #include "pupils/ui/name_dialogs.h"
 
 #include <QCloseEvent>
+
 #include <QLabel>
+#include <algorithm>
 
 #include "catalogue/registers.h"
+#include "catalogue/status_text.h"
 #include "platform/ui/look.h"
 #include "platform/ui/message_box.h"
 #include "pupils/ui/simple_combo.h"
@@ -21,13 +24,6 @@ QLabel* makeNote(QWidget* parent, const QString& name, const QString& text, cons
     paintLabel(label, QColor(255, 255, 204), Qt::black);
     label->setMargin(4);
     return label;
-}
-
-std::vector<std::string> toUtf8(const QStringList& names) {
-    std::vector<std::string> out;
-    out.reserve(static_cast<std::size_t>(names.size()));
-    for (const QString& n : names) out.push_back(n.toStdString());
-    return out;
 }
 
 const QString kClassDialog = u"frmEntréeChoixClasse"_s;
@@ -75,8 +71,10 @@ NameDialog::NameDialog(Session& session, const NameDialogTexts& texts)
 }
 
 void NameDialog::loadNames(const std::vector<std::string>& names) {
-    m_combo->clearItems();
-    for (const std::string& n : names) m_combo->addSorted(qs(n));
+    QStringList listed;
+    listed.reserve(static_cast<qsizetype>(names.size()));
+    for (const std::string& n : names) listed << qs(n);
+    m_combo->setItems(listed);
 }
 
 void NameDialog::onNew() {
@@ -90,10 +88,11 @@ void NameDialog::onAdd() {
         messages::error(this, m_texts.alreadyListed);
     } else if (typed.isEmpty()) {
         messages::error(this, m_texts.nothingTyped);
-    } else if (const auto why = pupils::refusal(typed.toStdString(), m_texts.kind)) {
+    } else if (const auto why = names::refusal(typed.toStdString(), m_texts.kind)) {
         messages::error(this, qs(*why));
     } else {
         m_combo->addSorted(typed);
+        m_added.push_back(typed.toStdString());
     }
     m_combo->clearText();
 }
@@ -109,11 +108,50 @@ void NameDialog::onOk() {
         return;
     }
     // A register edited by hand may hold a name that would be unsafe as a file name.
-    if (const auto why = pupils::refusal(typed.toStdString(), m_texts.kind)) {
+    if (const auto why = names::refusal(typed.toStdString(), m_texts.kind)) {
         messages::error(this, qs(*why));
         return;
     }
-    if (takeChoice(typed)) finish();
+    takeChoice(typed);
+    finish();
+}
+
+void NameDialog::openRegister(const std::string& file, const QString& listName) {
+    m_file = file;
+    m_listName = listName;
+    const textfile::Lines read = registers::read(m_file, m_session.state().folder());
+    m_readable = read.status != textfile::Status::ReadError;
+    if (!m_readable)
+        messages::error(
+            this,
+            u"%1 (fichier %2) existe mais n'a pas pu être lue : elle ne sera pas modifiée. "
+            u"Un nom ajouté maintenant ne servira que pour cette fois."_s.arg(listName, qs(m_file)));
+    loadNames(read.lines);
+}
+
+void NameDialog::storeAddedNames(const QString& chosen) {
+    if (m_added.empty() || !m_readable || m_file.empty()) return;
+    const registers::Update update = registers::update(
+        m_file,
+        [this](std::vector<std::string>& lines) {
+            // The names as the file holds them now, with those added here, in
+            // alphabetical order; a name already there is not added twice.
+            std::vector<names::OrderedName> ordered;
+            ordered.reserve(lines.size() + m_added.size());
+            for (const std::string& name : lines) ordered.emplace_back(name);
+            for (const std::string& name : m_added)
+                if (std::find(lines.begin(), lines.end(), name) == lines.end()) ordered.emplace_back(name);
+            std::stable_sort(ordered.begin(), ordered.end());
+            lines.clear();
+            for (names::OrderedName& o : ordered) lines.push_back(std::move(o.name));
+        },
+        m_session.state().folder());
+    if (update.status != textfile::Status::Ok)
+        messages::error(
+            this, u"%1 n'a pas pu être enregistrée dans le fichier %2 : "_s.arg(m_listName, qs(m_file)) %
+                      qs(textfile::failureCause(update.status)) %
+                      u" « %1 » est choisi pour cette fois, mais les noms ajoutés ne seront pas "
+                      u"retenus. Rien de ce qui était déjà enregistré n'a été perdu."_s.arg(chosen));
 }
 
 void NameDialog::finish() {
@@ -148,23 +186,15 @@ ClassDialog::ClassDialog(Session& session)
            u"Tu n'as pas tapé le nom de ta classe dans la case Nouvelle classe !"_s,
            u"Tu n'as pas cliqué sur le nom de ta classe !"_s,
            u"Tu n'as pas cliqué sur Ajouter ; le nom de ta classe n'est pas dans la liste !"_s,
-           QColor(128, 255, 255), pupils::NameKind::Class}) {
+           QColor(128, 255, 255), names::NameKind::Class}) {
     if (auto* pupils = qobject_cast<PupilDialog*>(session.windows().find(kPupilDialog))) pupils->abandon();
     session.windows().holdWhileOpen(this, {session.startWindow()});
-    loadNames(registers::read(registers::kClassRegister, session.state().folder()).lines);
+    openRegister(std::string(registers::kClassRegister), u"La liste des classes"_s);
 }
 
-bool ClassDialog::takeChoice(const QString& name) {
-    if (registers::rewrite(registers::kClassRegister, toUtf8(combo()->items()), m_session.state().folder()) !=
-        textfile::Status::Ok) {
-        messages::error(this,
-                        u"La liste des classes n'a pas pu être enregistrée dans le fichier CLASSES.txt : "
-                        u"le dossier de travail est peut-être protégé en écriture ou plein. Rien de ce "
-                        u"qui était déjà enregistré n'a été perdu."_s);
-        return false;
-    }
+void ClassDialog::takeChoice(const QString& name) {
+    storeAddedNames(name);
     m_session.change([&name](session::SessionState& s) { s.classChosen(name.toStdString()); });
-    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -180,38 +210,26 @@ PupilDialog::PupilDialog(Session& session, QWidget* caller)
            u"cmdNouveau"_s, u"&Nouveau"_s, u"Ton nom est déjà dans la liste !"_s,
            u"Tu n'as pas tapé ton nom dans la case Nouveau !"_s, u"Tu n'as pas cliqué sur ton nom !"_s,
            u"Tu n'as pas cliqué sur Ajouter ; ton nom n'est pas dans la liste !"_s, QColor(192, 255, 192),
-           pupils::NameKind::Pupil}),
+           names::NameKind::Pupil}),
       m_class(session.currentClass()),
       m_caller(caller) {
     session.windows().holdWhileOpen(this, {session.startWindow(), caller});
     session.changeMenus([](session::MenuState& m) { m.pupilDialogOpened(); });
-    // A class name that could not name a register safely gives an empty list.
-    if (!pupils::refusal(m_class.toStdString(), pupils::NameKind::Class))
-        loadNames(
-            registers::read(registers::pupilRegisterFile(m_class.toStdString()), session.state().folder())
-                .lines);
+    // A class name that could not name a register safely has no register:
+    // its list stays empty and nothing is stored.
+    if (const auto why = names::refusal(m_class.toStdString(), names::NameKind::Class))
+        messages::error(this,
+                        u"Le nom de la classe « %1 » ne peut pas servir de nom de fichier. "_s.arg(m_class) %
+                            qs(*why) % u" Les élèves ajoutés ne seront pas retenus."_s);
+    else
+        openRegister(registers::pupilRegisterFile(m_class.toStdString()), u"La liste des élèves"_s);
 }
 
-bool PupilDialog::takeChoice(const QString& name) {
-    if (const auto why = pupils::refusal(m_class.toStdString(), pupils::NameKind::Class)) {
-        messages::error(
-            this,
-            u"Le nom de la classe « %1 » ne peut pas servir de nom de fichier. "_s.arg(m_class) % qs(*why));
-        return false;
-    }
-    const std::string file = registers::pupilRegisterFile(m_class.toStdString());
-    if (registers::rewrite(file, toUtf8(combo()->items()), m_session.state().folder()) !=
-        textfile::Status::Ok) {
-        messages::error(this,
-                        u"La liste des élèves n'a pas pu être enregistrée dans le fichier %1 : le dossier "
-                        u"de travail est peut-être protégé en écriture ou plein. Rien de ce qui était déjà "
-                        u"enregistré n'a été perdu."_s.arg(qs(file)));
-        return false;
-    }
+void PupilDialog::takeChoice(const QString& name) {
+    storeAddedNames(name);
     m_session.change([&name](session::SessionState& s) { s.pupilChosen(name.toStdString()); });
     if (m_caller)
         if (auto* label = m_caller->findChild<QLabel*>(u"lblNomElève"_s)) label->setText(name);
-    return true;
 }
 
 void PupilDialog::abandon() { finish(); }

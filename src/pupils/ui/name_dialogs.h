@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "pupils/name_rules.h"
+#include "catalogue/name_rules.h"
 
 namespace motavia::ui {
 
@@ -35,7 +35,7 @@ struct NameDialogTexts {
     QString nothingChosen;  // OK with an empty entry line
     QString notAdded;       // OK with a name not in the list
     QColor background;
-    pupils::NameKind kind;
+    names::NameKind kind;
 };
 
 class NameDialog : public QDialog {
@@ -49,11 +49,21 @@ public:
 protected:
     NameDialog(Session& session, const NameDialogTexts& texts);
 
-    // Fills the list from the register (read when the dialog opens).
+    // Reads the register `file` (a UTF-8 name of the working folder) into the
+    // list. A register that exists but cannot be read is said so, and is then
+    // never written by this dialog.
+    void openRegister(const std::string& file, const QString& listName);
+    // Fills the list.
     void loadNames(const std::vector<std::string>& names);
-    // Does the work of a successful OK with the chosen name; false keeps the
-    // dialog open.
-    virtual bool takeChoice(const QString& name) = 0;
+    // Adds the names added with "Ajouter" to the register, under the working
+    // folder's lock and in the list's order, so that another copy of the
+    // program adding names at the same time loses none. Writes nothing when no
+    // name was added. When the register cannot be written, says so: the name
+    // chosen is still taken for this run.
+    void storeAddedNames(const QString& chosen);
+    // Does the work of a successful OK with the chosen name; the dialog closes
+    // after it.
+    virtual void takeChoice(const QString& name) = 0;
     // Leaves for good: the dialog closes after this.
     void finish();
 
@@ -69,6 +79,10 @@ private:
 
     SimpleCombo* m_combo;
     bool m_finished = false;
+    std::string m_file;      // the register, "" when none can be named
+    QString m_listName;      // "La liste des classes", as messages say it
+    bool m_readable = true;  // false: the register exists but could not be read
+    std::vector<std::string> m_added;
 };
 
 class ClassDialog : public NameDialog {
@@ -77,7 +91,7 @@ public:
     explicit ClassDialog(Session& session);
 
 private:
-    bool takeChoice(const QString& name) override;
+    void takeChoice(const QString& name) override;
 };
 
 class PupilDialog : public NameDialog {
@@ -91,7 +105,7 @@ public:
     void abandon();
 
 private:
-    bool takeChoice(const QString& name) override;
+    void takeChoice(const QString& name) override;
 
     QString m_class;
     QPointer<QWidget> m_caller;

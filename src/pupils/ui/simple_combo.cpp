@@ -1,8 +1,13 @@
 #include "pupils/ui/simple_combo.h"
 
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "pupils/name_rules.h"
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "catalogue/name_rules.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +26,11 @@ SimpleCombo::SimpleCombo(const QString& name, QWidget* parent)
     layout->addWidget(m_list, 1);
     connect(m_list, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { setText(item->text()); });
+    // Moving the highlight with the keyboard chooses the name as a click does.
+    // The list's own changes (filling it, adding a name) are silent.
+    connect(m_list, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* current) {
+        if (current) setText(current->text());
+    });
 }
 
 QStringList SimpleCombo::items() const {
@@ -35,11 +45,35 @@ bool SimpleCombo::contains(const QString& name) const {
     return false;
 }
 
+void SimpleCombo::setItems(const QStringList& listed) {
+    // Each key is made once; the sort then only compares them.
+    std::vector<std::pair<names::OrderedName, qsizetype>> ordered;
+    ordered.reserve(static_cast<std::size_t>(listed.size()));
+    for (qsizetype i = 0; i < listed.size(); ++i)
+        ordered.emplace_back(names::OrderedName(listed[i].toStdString()), i);
+    std::sort(ordered.begin(), ordered.end());
+    QStringList sorted;
+    sorted.reserve(listed.size());
+    for (const auto& entry : ordered) sorted << listed[entry.second];
+    const QSignalBlocker quiet(m_list);
+    m_list->clear();
+    m_list->addItems(sorted);
+}
+
 void SimpleCombo::addSorted(const QString& name) {
-    const std::string key = name.toStdString();
-    int row = 0;
-    while (row < m_list->count() && !pupils::nameLess(key, m_list->item(row)->text().toStdString())) ++row;
-    m_list->insertItem(row, name);
+    // The list is in order: a binary search needs the keys of a few rows only.
+    const names::OrderedName added(name.toStdString());
+    int low = 0;
+    int high = m_list->count();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (added < names::OrderedName(m_list->item(middle)->text().toStdString()))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    const QSignalBlocker quiet(m_list);
+    m_list->insertItem(low, name);
 }
 
 }  // namespace motavia::ui

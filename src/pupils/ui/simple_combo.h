@@ -1,6 +1,6 @@
 // A "simple" combo box: an entry line above a list that is always shown and
-// kept in alphabetical order. Clicking a name in the list puts it into the
-// entry line.
+// kept in alphabetical order. Clicking a name in the list, or moving to it
+// with the arrow keys, puts it into the entry line.
 #pragma once
 
 #include <QLineEdit>
@@ -24,9 +24,11 @@ public:
     // The names in list order.
     QStringList items() const;
     bool contains(const QString& name) const;  // exact text
-    // Adds a name at its alphabetical place.
+    // Replaces the list with these names, put in alphabetical order (the
+    // order of names::nameLess) in one go.
+    void setItems(const QStringList& listed);
+    // Adds a name at its alphabetical place, after any equal name.
     void addSorted(const QString& name);
-    void clearItems() { m_list->clear(); }
 
     QLineEdit* entry() const { return m_edit; }
     QListWidget* list() const { return m_list; }

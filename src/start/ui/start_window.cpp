@@ -266,8 +266,9 @@ void StartWindow::startUp() {
     // The menus start with the pupil and teacher menus off, the threshold is
     // back to 90 (a folder that cannot be written keeps it in memory only, and
     // the start-up shows no message) and the default pupil comes back.
-    m_session.change([](session::SessionState& s) { s.startUp(); });
+    const auto started = m_session.change([](session::SessionState& s) { return s.startUp(); });
     centreOnScreen(this);
+    if (started.refusedDefaultPupil) messages::error(this, qs(*started.refusedDefaultPupil));
 }
 
 void StartWindow::showState() {

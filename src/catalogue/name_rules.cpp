@@ -1,4 +1,4 @@
-#include "pupils/name_rules.h"
+#include "catalogue/name_rules.h"
 
 #include <array>
 #include <cctype>
@@ -6,7 +6,7 @@
 #include "catalogue/catalogue.h"
 #include "platform/text_codec.h"
 
-namespace motavia::pupils {
+namespace motavia::names {
 
 namespace {
 
@@ -38,6 +38,17 @@ bool isProgramFileStem(std::string_view upper) {
             if (rest == level.visible) return true;
     }
     return false;
+}
+
+// "Paul NIVEAU 3" would name its results file like the complete results of
+// Paul at level 3 ("Paul NIVEAU 3.txt"): one pupil's series would replace or
+// delete the other's. Any level code counts, in any case.
+bool endsWithLevelSuffix(std::string_view upper) {
+    constexpr std::string_view kMark = " NIVEAU ";
+    const std::size_t at = upper.rfind(kMark);
+    if (at == std::string_view::npos) return false;
+    const std::string_view code = upper.substr(at + kMark.size());
+    return catalogue::isVisibleCode(code) || catalogue::isErasedCode(code);
 }
 
 // Names Windows keeps for devices, whatever the extension after them.
@@ -100,6 +111,10 @@ std::optional<std::string> refusal(std::string_view name, NameKind kind) {
     if (length > kMaxNameLength)
         return "Ce nom est trop long : il ne doit pas dépasser " + std::to_string(kMaxNameLength) +
                " caractères.";
+    if (name.size() > kMaxNameBytes)
+        return "Ce nom est trop long pour servir de nom de fichier : raccourcis-le (les lettres accentuées "
+               "et "
+               "les signes comme € y comptent pour plusieurs caractères).";
     if (name == "." || name == "..")
         return "Ce nom ne peut pas être utilisé : « . » et « .. » ne sont pas permis.";
     if (kind == NameKind::Pupil) {
@@ -109,6 +124,9 @@ std::optional<std::string> refusal(std::string_view name, NameKind kind) {
                    "DEFAUT, "
                    "SEUIL, NIVEAU, NIVEAU_RES_COMP, Fichier suivi d'un niveau, et tout nom qui commence par "
                    "ELEVES).";
+        if (endsWithLevelSuffix(upper))
+            return "Ce nom ne peut pas être utilisé : il ne doit pas se terminer par NIVEAU suivi d'un "
+                   "niveau, car les résultats complets d'un autre élève portent ce nom.";
         if (isDeviceName(upper))
             return "Ce nom ne peut pas être utilisé : CON, PRN, AUX, NUL, COM1 à COM9 et LPT1 à LPT9 sont "
                    "réservés par le système.";
@@ -123,11 +141,6 @@ std::string sortKey(std::string_view name) {
     return key;
 }
 
-bool nameLess(std::string_view a, std::string_view b) {
-    const std::string ka = sortKey(a);
-    const std::string kb = sortKey(b);
-    if (ka != kb) return ka < kb;
-    return a < b;
-}
+bool nameLess(std::string_view a, std::string_view b) { return OrderedName(a) < OrderedName(b); }
 
-}  // namespace motavia::pupils
+}  // namespace motavia::names

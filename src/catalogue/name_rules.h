@@ -5,15 +5,22 @@
 // Everything else is kept exactly as typed, blanks included.
 #pragma once
 
+#include <compare>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace motavia::pupils {
+namespace motavia::names {
 
 enum class NameKind { Class, Pupil };
 
 inline constexpr std::size_t kMaxNameLength = 100;  // characters
+
+// The longest name, in bytes of the file system's names (UTF-8), that still
+// leaves room in a 255-byte file name for the longest file the name is used
+// in ("<pupil> NIVEAU 12A.txt", "ELEVES<class>.txt") and the suffix of the
+// temporary file it is rewritten through.
+inline constexpr std::size_t kMaxNameBytes = 255 - 15 - 64;
 
 // nullopt when the name may be used; otherwise the French text that says why
 // it may not (shown in an "Erreur" box). The empty name is left to the
@@ -27,4 +34,15 @@ bool nameLess(std::string_view a, std::string_view b);
 // The key names are ordered by: lower case, accents removed, œ/æ spelt out.
 std::string sortKey(std::string_view name);
 
-}  // namespace motavia::pupils
+// A name with its key made once, in the order of nameLess: sorting a long
+// list on these makes one key per name instead of two per comparison.
+struct OrderedName {
+    explicit OrderedName(std::string_view text) : key(sortKey(text)), name(text) {}
+
+    std::string key;
+    std::string name;
+
+    auto operator<=>(const OrderedName&) const = default;
+};
+
+}  // namespace motavia::names
