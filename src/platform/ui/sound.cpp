@@ -1,12 +1,10 @@
 #include "platform/ui/sound.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
-#include <QMediaDevices>
-#include <QPointer>
-#include <QSoundEffect>
+#include <QPluginLoader>
+#include <QStringList>
 
-#include <array>
+#include "platform/ui/sound_output.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,10 +16,6 @@ static void registerSoundResources() { Q_INIT_RESOURCE(sounds); }
 namespace motavia::ui {
 
 namespace {
-
-constexpr std::size_t kClipCount = 3;
-
-std::size_t indexOf(Clip clip) { return static_cast<std::size_t>(clip); }
 
 ClipObserver& observer() {
     static ClipObserver current;
@@ -36,15 +30,20 @@ void ensureResources() {
     (void)registered;
 }
 
-// One effect per clip, owned by the application so that it goes away with it.
-QSoundEffect* effectFor(Clip clip) {
-    static std::array<QPointer<QSoundEffect>, kClipCount> effects;
-    QPointer<QSoundEffect>& effect = effects[indexOf(clip)];
-    if (!effect) {
-        effect = new QSoundEffect(QCoreApplication::instance());
-        effect->setSource(clipUrl(clip));
-    }
-    return effect;
+// The sound plugin, looked for once: beside the program, then in the build
+// folder (the test programs live in a folder below it). nullptr when it is
+// not there or does not load; then nothing ever plays.
+SoundOutput* loadOutput() {
+    static SoundOutput* const output = []() -> SoundOutput* {
+        const QStringList folders{QCoreApplication::applicationDirPath(),
+                                  QString::fromUtf8(MOTAVIA_SOUND_PLUGIN_DIR)};
+        for (const QString& folder : folders) {
+            QPluginLoader loader(folder + u"/motavia_sound"_s);
+            if (auto* found = qobject_cast<SoundOutput*>(loader.instance())) return found;
+        }
+        return nullptr;
+    }();
+    return output;
 }
 
 }  // namespace
@@ -65,10 +64,10 @@ void playClip(Clip clip) {
         return;
     }
     if (!QCoreApplication::instance()) return;
-    // No device, no sound: a machine without speakers still runs the program.
-    if (QMediaDevices::defaultAudioOutput().isNull()) return;
-    effectFor(clip)->play();
+    if (SoundOutput* output = loadOutput()) output->play(clipUrl(clip));
 }
+
+bool soundOutputAvailable() { return QCoreApplication::instance() && loadOutput(); }
 
 void setClipObserver(ClipObserver replacement) { observer() = std::move(replacement); }
 
