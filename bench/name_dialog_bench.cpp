@@ -1,0 +1,146 @@
+// Opening the pupil dialog on a large class register (read the register, put
+// the names in French alphabetical order, fill the list, show the dialog),
+// against filling a bare list widget with the same names already sorted and
+// showing it. Both are timed in every iteration, one after the other, so that
+// the ratio compares like with like on the same machine state.
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "catalogue/name_rules.h"
+#include "catalogue/registers.h"
+#include "catalogue/text_file.h"
+#include "pupils/ui/name_dialogs.h"
+#include "pupils/ui/simple_combo.h"
+#include "session/ui/session.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view kClass = "CM1";
+
+// `count` distinct "first name last name" pairs with accents, capitals and
+// lower-case particles, in a shuffled (but repeatable) order.
+std::vector<std::string> registerNames(std::size_t count) {
+    static constexpr std::array<std::string_view, 20> kFirst{
+        "Zoé",  "Élise", "Ève",   "Noé", "Anaïs",  "Chloé",  "Léo",     "Maël",  "Jérôme", "Gaëlle",
+        "Hugo", "Inès",  "Jules", "Léa", "Mathis", "Océane", "Raphaël", "Sarah", "Théo",   "Yanis"};
+    static constexpr std::array<std::string_view, 25> kLast{
+        "Martin",  "Bernard", "Dubois",  "Thomas",    "Robert", "Richard", "Petit", "Durand", "Leroy",
+        "Moreau",  "Simon",   "Laurent", "Lefèvre",   "Michel", "Garcia",  "Roux",  "Bonnet", "François",
+        "Mercier", "Boyer",   "Blanc",   "de Guérin", "Œuvray", "Éluard",  "Mûller"};
+    std::vector<std::string> names;
+    names.reserve(count);
+    for (std::size_t i = 0; names.size() < count; ++i) {
+        const std::size_t pair = i % (kFirst.size() * kLast.size());
+        std::string name =
+            std::string(kFirst[pair % kFirst.size()]) + ' ' + std::string(kLast[pair / kFirst.size()]);
+        // Beyond the 500 pairs, a number keeps the names distinct.
+        if (const std::size_t round = i / (kFirst.size() * kLast.size()); round > 0)
+            name += ' ' + std::to_string(round + 1);
+        names.push_back(std::move(name));
+    }
+    std::mt19937 shuffle(20070901);
+    std::shuffle(names.begin(), names.end(), shuffle);
+    return names;
+}
+
+// A working folder whose class register holds `count` pupils, made current.
+class RegisterFolder {
+public:
+    explicit RegisterFolder(std::size_t count) : m_previous(QDir::currentPath()) {
+        QDir::setCurrent(m_dir.path());
+        m_names = registerNames(count);
+        m_written = motavia::textfile::writeLines(motavia::registers::pupilRegisterFile(kClass), m_names) ==
+                    motavia::textfile::Status::Ok;
+    }
+    ~RegisterFolder() { QDir::setCurrent(m_previous); }
+    RegisterFolder(const RegisterFolder&) = delete;
+    RegisterFolder& operator=(const RegisterFolder&) = delete;
+
+    bool written() const { return m_written; }
+
+    // The names in the order the dialog shows them.
+    QStringList sortedNames() const {
+        std::vector<std::string> sorted = m_names;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const std::string& a, const std::string& b) { return motavia::names::nameLess(a, b); });
+        QStringList out;
+        out.reserve(static_cast<qsizetype>(sorted.size()));
+        for (const std::string& name : sorted) out << QString::fromStdString(name);
+        return out;
+    }
+
+private:
+    QString m_previous;
+    QTemporaryDir m_dir;
+    std::vector<std::string> m_names;
+    bool m_written = false;
+};
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The time is the dialog's; the baseline's time per iteration and the ratio
+// are given as counters.
+void BM_PupilDialog_Open(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    RegisterFolder folder(count);
+    if (!folder.written()) {
+        state.SkipWithError("register not written");
+        return;
+    }
+    const QStringList sorted = folder.sortedNames();
+    motavia::ui::Session session;
+    session.change([](motavia::session::SessionState& s) { s.classChosen(std::string(kClass)); });
+
+    double dialogSeconds = 0.0;
+    double baselineSeconds = 0.0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        {
+            QListWidget list;
+            list.resize(300, 250);
+            list.addItems(sorted);
+            list.show();
+            QApplication::processEvents();
+        }
+        baselineSeconds += secondsSince(start);
+
+        start = Clock::now();
+        {
+            motavia::ui::PupilDialog dialog(session, nullptr);
+            dialog.show();
+            QApplication::processEvents();
+            if (dialog.combo()->list()->count() != static_cast<int>(count)) {
+                state.SkipWithError("the dialog does not list every pupil");
+                break;
+            }
+        }
+        const double seconds = secondsSince(start);
+        dialogSeconds += seconds;
+        state.SetIterationTime(seconds);
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    if (iterations > 0 && baselineSeconds > 0.0) {
+        state.counters["list_widget_ms"] = baselineSeconds / iterations * 1e3;
+        state.counters["ratio_to_list_widget"] = dialogSeconds / baselineSeconds;
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_PupilDialog_Open)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
