@@ -71,23 +71,13 @@ std::string lockText() {
            "\r\ntoken=" + tokenText + "\r\n";
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ::ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 enum class Made { Yes, Exists, Failed };
 
 // Makes `file` holding `text`, only when nothing has that name yet.
 Made make(const std::filesystem::path& file, std::string_view text) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return errno == EEXIST ? Made::Exists : Made::Failed;
-    const bool written = writeAll(fd, text);
+    const bool written = textfile::writeAll(fd, text);
     if (::close(fd) != 0 || !written) {
         ::unlink(file.c_str());
         return Made::Failed;

@@ -52,16 +52,6 @@ private:
     int m_fd;
 };
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ::ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // A file's bytes, or nullopt with `error` set to why it could not be read.
 std::optional<std::string> readAll(const std::filesystem::path& file, int& error) {
     std::FILE* f = std::fopen(file.c_str(), "rb");
@@ -374,6 +364,16 @@ std::size_t removeStaleTemporaries(const std::filesystem::path& folder) {
         if ((old || deadOnThisComputer(name->computer, name->pid)) && ::unlink(path.c_str()) == 0) ++removed;
     }
     return removed;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ::ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
 }  // namespace motavia::textfile

@@ -118,4 +118,8 @@ inline constexpr std::chrono::minutes kTemporaryLifetime{10};
 // (which age alone decides), are touched. Returns how many were deleted.
 std::size_t removeStaleTemporaries(const std::filesystem::path& folder);
 
+// Writes all of `bytes` to an open file descriptor, going on after partial
+// writes and interrupted calls; false on any error.
+bool writeAll(int fd, std::string_view bytes);
+
 }  // namespace motavia::textfile
