@@ -3,22 +3,35 @@
 // loading one RTF file (read, parse, build the document) should cost about what
 // setting the equivalent HTML, already in memory, costs. The parse and the document
 // build are also timed alone, to show where the time goes.
+//
+// Each load should lay the pane's document out once: layout_passes counts the layout
+// passes per load (a pane shown before it is loaded is laid out at once; one not shown
+// yet, when it is shown). BM_StartPanes makes, loads and shows the eleven panes of the
+// start window the way it does at start-up, against the same panes left empty.
+//
+// main() also prints the memory figures of rtf_memory_bench.cpp against their goal.
+#include "catalogue/catalogue.h"
 #include "platform/rtf_reader.h"
 #include "platform/ui/rtf_view.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QRect>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -28,7 +41,29 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kFixtures = QString::fromUtf8(MOTAVIA_BENCH_FIXTURES);
+const QString kContent = QString::fromUtf8(MOTAVIA_BENCH_FIXTURES "/../../content");
 const QString kTitlePane = u"title_pane.rtf"_s;
+
+// Counts the layout passes of a pane's document: each pass ends with the layout's update().
+class LayoutPasses {
+public:
+    explicit LayoutPasses(const QTextEdit& pane)
+        : m_connection(QObject::connect(pane.document()->documentLayout(),
+                                        &QAbstractTextDocumentLayout::update, [this] { ++m_count; })) {}
+    ~LayoutPasses() { QObject::disconnect(m_connection); }
+    LayoutPasses(const LayoutPasses&) = delete;
+    LayoutPasses& operator=(const LayoutPasses&) = delete;
+
+    long count() const { return m_count; }
+
+private:
+    long m_count = 0;
+    QMetaObject::Connection m_connection;
+};
+
+double perIteration(long count, const benchmark::State& state) {
+    return static_cast<double>(count) / static_cast<double>(state.iterations());
+}
 
 // The content of bench/fixtures/title_pane.rtf written by hand as HTML.
 const QString kTitlePaneHtml =
@@ -62,6 +97,7 @@ void BM_RtfView_LoadFile(benchmark::State& state) {
     }
     motavia::ui::RtfView pane;
     prepare(pane);
+    const LayoutPasses passes(pane);
     for (auto _ : state) {
         if (!pane.loadFile(kTitlePane)) {
             state.SkipWithError("title_pane.rtf not loaded");
@@ -69,6 +105,7 @@ void BM_RtfView_LoadFile(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(pane.document()->size());
     }
+    state.counters["layout_passes"] = perIteration(passes.count(), state);
     QDir::setCurrent(saved);
 }
 
@@ -88,10 +125,12 @@ void BM_RtfView_ShowDocument(benchmark::State& state) {
         motavia::rtf::parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     motavia::ui::RtfView pane;
     prepare(pane);
+    const LayoutPasses passes(pane);
     for (auto _ : state) {
         pane.showDocument(document);
         benchmark::DoNotOptimize(pane.document()->size());
     }
+    state.counters["layout_passes"] = perIteration(passes.count(), state);
 }
 
 void BM_RtfParse(benchmark::State& state) {
@@ -107,10 +146,53 @@ void BM_RtfParse(benchmark::State& state) {
     }
 }
 
+// The eleven panes of the start window at their places and sizes: ten level titles and
+// the instruction for choosing a pupil, loaded (or not) while the window is hidden, then
+// shown and laid out.
+void startPanes(benchmark::State& state, bool load) {
+    std::vector<std::pair<QString, QRect>> panes;
+    for (int i = 0; i < 10; ++i) {
+        const auto file = motavia::catalogue::titlePaneFile(std::to_string(i + 1));
+        panes.emplace_back(QString::fromStdString(file.value_or("")), QRect(82, 104 + i * 50, 540, 44));
+    }
+    panes.emplace_back(u"ConsD\u00e9b.rtf"_s, QRect(640, 366, 220, 140));
+
+    const QString saved = QDir::currentPath();
+    if (!QDir::setCurrent(kContent)) {
+        state.SkipWithError("content folder missing");
+        return;
+    }
+    long passes = 0;
+    for (auto _ : state) {
+        QWidget window;
+        window.resize(872, 610);
+        std::vector<std::unique_ptr<LayoutPasses>> counters;
+        std::vector<motavia::ui::RtfView*> views;
+        for (const auto& [file, geometry] : panes) {
+            auto* view = new motavia::ui::RtfView(&window);
+            view->setGeometry(geometry);
+            counters.push_back(std::make_unique<LayoutPasses>(*view));
+            if (load && !view->loadFile(file)) state.SkipWithError("a start window file is missing");
+            views.push_back(view);
+        }
+        window.show();
+        for (const motavia::ui::RtfView* view : views) benchmark::DoNotOptimize(view->document()->size());
+        for (const auto& counter : counters) passes += counter->count();
+        counters.clear();
+    }
+    state.counters["layouts_per_pane"] = perIteration(passes, state) / static_cast<double>(panes.size());
+    QDir::setCurrent(saved);
+}
+
+void BM_Baseline_StartPanesEmpty(benchmark::State& state) { startPanes(state, false); }
+void BM_StartPanes(benchmark::State& state) { startPanes(state, true); }
+
 BENCHMARK(BM_Baseline_SetHtml);
 BENCHMARK(BM_RtfView_LoadFile);
 BENCHMARK(BM_RtfView_ShowDocument);
 BENCHMARK(BM_RtfParse);
+BENCHMARK(BM_Baseline_StartPanesEmpty)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartPanes)->Unit(benchmark::kMillisecond);
 
 // Prints the usual console table and keeps the real time per iteration of each
 // benchmark for the ratios printed at the end: the mean over repetitions when
@@ -124,6 +206,10 @@ public:
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
             if (run.error_occurred || run.iterations == 0) continue;
+            const bool plainOrMean = run.run_type != Run::RT_Aggregate || run.aggregate_name == "mean";
+            if (const auto peak = run.counters.find("peak_per_byte");
+                peak != run.counters.end() && plainOrMean)
+                m_peaks[run.run_name.str()] = peak->second.value;
             const double perIteration = run.real_accumulated_time / static_cast<double>(run.iterations);
             const std::string& name = run.run_name.function_name;
             if (run.run_type == Run::RT_Aggregate) {
@@ -155,6 +241,14 @@ public:
                     baseline.c_str(), base * 1e6, ours / base);
     }
 
+    // Peak memory of each RTF memory benchmark that ran, in bytes per input byte.
+    void printPeaks(double goal) const {
+        for (const auto& [name, peak] : m_peaks) {
+            std::printf("%-34s peak %.2f bytes per input byte (goal: at most %.0f)%s\n", name.c_str(), peak,
+                        goal, peak <= goal ? "" : "  ** over the goal **");
+        }
+    }
+
 private:
     struct Totals {
         double seconds = 0.0;
@@ -162,6 +256,7 @@ private:
     };
     std::map<std::string, Totals> m_runs;
     std::map<std::string, double> m_means;
+    std::map<std::string, double> m_peaks;
 };
 
 }  // namespace
@@ -179,7 +274,10 @@ int main(int argc, char** argv) {
     reporter.printRatio("BM_RtfView_LoadFile", "BM_Baseline_SetHtml");
     reporter.printRatio("BM_RtfView_ShowDocument", "BM_Baseline_SetHtml");
     reporter.printRatio("BM_RtfParse", "BM_Baseline_SetHtml");
+    reporter.printRatio("BM_StartPanes", "BM_Baseline_StartPanesEmpty");
     reporter.printRatio("BM_ExerciseWindow_Open", "BM_Baseline_BareWidget");
+    std::printf("\nRTF reader memory, counted while parsing:\n");
+    reporter.printPeaks(4.0);
     std::fflush(stdout);
     benchmark::Shutdown();
     return 0;

@@ -55,28 +55,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const motavia::rtf::Document doc = motavia::rtf::parse(bytes);
 
-    std::size_t textBytes = 0;
+    // The format table: every entry valid, and each format in it once.
+    const auto& table = doc.formats();
     unsigned formats = 0;
-    for (const auto& paragraph : doc.paragraphs) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const auto& f = table[i];
+        requireUtf8(f.font);
+        if (f.halfPoints < 1 || f.halfPoints > 1638) std::abort();
+        for (std::size_t j = i + 1; j < table.size(); ++j)
+            if (table[j] == f) std::abort();
+        formats += static_cast<unsigned>(f.halfPoints + f.bold + f.italic + f.underline);
+        if (f.color) formats += static_cast<unsigned>(f.color->r + f.color->g + f.color->b);
+        if (f.background)
+            formats += static_cast<unsigned>(f.background->r + f.background->g + f.background->b);
+    }
+    formatSink = formats;
+
+    std::size_t textBytes = 0;
+    for (const auto& paragraph : doc.paragraphs()) {
         if (paragraph.leftIndent < -100000 || paragraph.leftIndent > 100000) std::abort();
-        for (const auto& run : paragraph.runs) {
+        const motavia::rtf::CharFormat* previous = nullptr;
+        for (const motavia::rtf::Run run : doc.runs(paragraph)) {
             if (run.text.empty()) std::abort();  // runs always hold text
             requireUtf8(run.text);
-            requireUtf8(run.format.font);
-            if (run.format.halfPoints < 1 || run.format.halfPoints > 1638) std::abort();
-            const auto& f = run.format;
-            formats += static_cast<unsigned>(f.halfPoints + f.bold + f.italic + f.underline);
-            if (f.color) formats += static_cast<unsigned>(f.color->r + f.color->g + f.color->b);
-            if (f.background)
-                formats += static_cast<unsigned>(f.background->r + f.background->g + f.background->b);
+            if (run.formatIndex >= table.size() || &run.format != &table[run.formatIndex]) std::abort();
+            if (&run.format == previous) std::abort();  // neighbours with one format are merged
+            previous = &run.format;
             textBytes += run.text.size();
         }
     }
-    formatSink = formats;
     // No input byte gives more than three bytes of text, and plainText() adds one separator
     // between paragraphs.
     if (textBytes > 3 * size) std::abort();
-    const std::size_t separators = doc.paragraphs.empty() ? 0 : doc.paragraphs.size() - 1;
+    const std::size_t separators = doc.paragraphs().empty() ? 0 : doc.paragraphs().size() - 1;
     if (doc.plainText().size() != textBytes + separators) std::abort();
     return 0;
 }

@@ -1,7 +1,10 @@
 #include "platform/rtf_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <functional>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -19,6 +22,8 @@ constexpr int kMaxHalfPoints = 1638;
 constexpr int kMaxIndent = 100'000;    // twips (about 1.76 m), well past any page
 constexpr int kMaxFallbackCount = 32;  // \ucN
 constexpr std::size_t kMaxFontNameBytes = 256;
+// Run ends are 32-bit offsets into the text: text past 4 GiB is dropped.
+constexpr std::size_t kMaxTextBytes = std::numeric_limits<std::uint32_t>::max();
 
 bool isLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -52,17 +57,32 @@ struct RawFormat {
     bool operator==(const RawFormat&) const = default;
 };
 
-struct ParaFormat {
-    Align align = Align::Left;
-    int leftIndent = 0;
-    int rightIndent = 0;
-    int firstIndent = 0;
+void hashInto(std::size_t& seed, std::size_t value) {
+    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
+
+std::size_t hashOf(const std::optional<Color>& color) {
+    return color ? (std::size_t{1} << 24 | std::size_t{color->r} << 16 | std::size_t{color->g} << 8 |
+                    std::size_t{color->b})
+                 : 0;
+}
+
+struct CharFormatHash {
+    std::size_t operator()(const CharFormat& f) const {
+        std::size_t seed = std::hash<std::string>{}(f.font);
+        hashInto(seed, std::hash<int>{}(f.halfPoints));
+        hashInto(seed, static_cast<std::size_t>(f.bold) | static_cast<std::size_t>(f.italic) << 1 |
+                           static_cast<std::size_t>(f.underline) << 2);
+        hashInto(seed, hashOf(f.color));
+        hashInto(seed, hashOf(f.background));
+        return seed;
+    }
 };
 
 struct GroupState {
     Dest dest = Dest::Text;
     RawFormat chars;
-    ParaFormat para;
+    ParagraphFormat para;
     int fallbackCount = 1;  // \uc: characters that follow each \u for readers without Unicode
 };
 
@@ -312,9 +332,9 @@ const std::unordered_map<std::string_view, KwInfo>& keywords() {
 
 class Parser {
 public:
-    explicit Parser(std::string_view bytes) : in_(bytes) { stack_.emplace_back(); }
+    Parser(std::string_view bytes, Document& doc) : in_(bytes), doc_(doc) { stack_.emplace_back(); }
 
-    Document run() {
+    void run() {
         while (pos_ < in_.size() && !done_) {
             const auto c = static_cast<unsigned char>(in_[pos_++]);
             switch (c) {
@@ -325,7 +345,9 @@ public:
                 case '\n': break;  // line ends in the file are not text
                 default:
                     if (consumeFallback()) break;
-                    if (c == '\t')
+                    if (isPlainAscii(c))
+                        plainText();
+                    else if (c == '\t')
                         emitCodePoint(U'\t');
                     else if (c >= 0x20)
                         emitCodePoint(codec::fromCp1252(c));
@@ -333,15 +355,30 @@ public:
             }
         }
         flushHighSurrogate();
-        if (!current_.runs.empty()) {
-            applyParaFormat(current_, lastTextPara_);
-            doc_.paragraphs.push_back(std::move(current_));
-        }
-        return std::move(doc_);
+        if (doc_.hasOpenRuns()) doc_.endParagraph(lastTextPara_);
     }
 
 private:
     GroupState& state() { return stack_.back(); }
+
+    // Printable ASCII that is neither a brace nor a backslash stands for itself.
+    static bool isPlainAscii(unsigned char c) {
+        return c >= 0x20 && c < 0x80 && c != '\\' && c != '{' && c != '}';
+    }
+
+    // The byte just read is plain ASCII: when it is shown as text, it goes in together with
+    // the plain ASCII bytes that follow it.
+    void plainText() {
+        flushHighSurrogate();
+        const GroupState& s = state();
+        if (s.dest != Dest::Text || s.chars.hidden) {
+            emitCodePoint(static_cast<unsigned char>(in_[pos_ - 1]));
+            return;
+        }
+        const std::size_t start = pos_ - 1;
+        while (pos_ < in_.size() && isPlainAscii(static_cast<unsigned char>(in_[pos_]))) ++pos_;
+        appendText(in_.substr(start, pos_ - start));
+    }
 
     void openGroup() {
         fallbackLeft_ = 0;
@@ -510,7 +547,7 @@ private:
             case Kw::Sect:
                 // A row or section end closes the paragraph in progress, but an empty one
                 // (the usual case after the last cell) is not a paragraph of its own.
-                if (!current_.runs.empty()) endParagraph();
+                if (doc_.hasOpenRuns()) endParagraph();
                 break;
             case Kw::Special: emitCodePoint(info.ch); break;
             case Kw::AlignLeft: s.para.align = Align::Left; break;
@@ -520,7 +557,7 @@ private:
             case Kw::LeftIndent: s.para.leftIndent = clampInt(value, -kMaxIndent, kMaxIndent); break;
             case Kw::RightIndent: s.para.rightIndent = clampInt(value, -kMaxIndent, kMaxIndent); break;
             case Kw::FirstIndent: s.para.firstIndent = clampInt(value, -kMaxIndent, kMaxIndent); break;
-            case Kw::Pard: s.para = ParaFormat{}; break;
+            case Kw::Pard: s.para = ParagraphFormat{}; break;
         }
     }
 
@@ -579,21 +616,42 @@ private:
 
     void appendText(std::string_view utf8) {
         const GroupState& s = state();
-        auto& runs = current_.runs;
-        if (!runs.empty() && cacheValid_ && cachedVersion_ == tableVersion_ && cachedRaw_ == s.chars) {
-            runs.back().text += utf8;
-        } else {
-            CharFormat format = resolve(s.chars);
-            if (!runs.empty() && runs.back().format == format) {
-                runs.back().text += utf8;
-            } else {
-                runs.push_back(Run{std::string(utf8), std::move(format)});
-            }
-            cachedRaw_ = s.chars;
-            cachedVersion_ = tableVersion_;
-            cacheValid_ = true;
+        // Most text has the format of the text before it: that is checked first.
+        if (!lastValid_ || lastVersion_ != tableVersion_ || !(lastRaw_ == s.chars)) {
+            lastIndex_ = formatIndex(s.chars);
+            lastRaw_ = s.chars;
+            lastVersion_ = tableVersion_;
+            lastValid_ = true;
         }
+        doc_.appendText(utf8, lastIndex_);
         lastTextPara_ = s.para;
+    }
+
+    // The index in the document's format table of what a raw format shows as. The few raw
+    // formats met last since the tables changed are looked up; others are resolved, and a
+    // format the table does not hold yet is added to it.
+    std::uint32_t formatIndex(const RawFormat& raw) {
+        if (recentVersion_ != tableVersion_) {
+            recentCount_ = 0;
+            recentNext_ = 0;
+            recentVersion_ = tableVersion_;
+        }
+        for (std::size_t i = 0; i < recentCount_; ++i) {
+            if (recent_[i].raw == raw) return recent_[i].index;
+        }
+        CharFormat format = resolve(raw);
+        std::uint32_t index = 0;
+        if (const auto shared = indexOf_.find(format); shared != indexOf_.end()) {
+            index = shared->second;
+        } else {
+            index = doc_.addFormat(format);
+            indexOf_.emplace(std::move(format), index);
+        }
+        // Once all entries are taken, the oldest makes room.
+        recent_[recentNext_] = {raw, index};
+        recentNext_ = (recentNext_ + 1) % recent_.size();
+        if (recentCount_ < recent_.size()) ++recentCount_;
+        return index;
     }
 
     CharFormat resolve(const RawFormat& raw) const {
@@ -639,17 +697,7 @@ private:
         flushHighSurrogate();
         const GroupState& s = state();
         if (s.dest != Dest::Text) return;
-        applyParaFormat(current_, s.para);
-        doc_.paragraphs.push_back(std::move(current_));
-        current_ = Paragraph{};
-        cacheValid_ = false;
-    }
-
-    static void applyParaFormat(Paragraph& p, const ParaFormat& f) {
-        p.align = f.align;
-        p.leftIndent = f.leftIndent;
-        p.rightIndent = f.rightIndent;
-        p.firstIndent = f.firstIndent;
+        doc_.endParagraph(s.para);
     }
 
     std::string_view in_;
@@ -658,9 +706,8 @@ private:
     bool done_ = false;
     std::vector<GroupState> stack_;
 
-    Document doc_;
-    Paragraph current_;
-    ParaFormat lastTextPara_;  // used for a last paragraph that has no \par
+    Document& doc_;
+    ParagraphFormat lastTextPara_;  // used for a last paragraph that has no \par
 
     std::map<int, std::string> fonts_;
     int defaultFont_ = -1;
@@ -671,10 +718,20 @@ private:
     Color pendingColor_;
     bool colorStarted_ = false;
 
-    unsigned tableVersion_ = 0;  // bumped when a table changes, so cached formats are resolved again
-    RawFormat cachedRaw_;
-    unsigned cachedVersion_ = 0;
-    bool cacheValid_ = false;
+    unsigned tableVersion_ = 0;  // bumped when a table changes, so remembered formats are resolved again
+    RawFormat lastRaw_;          // the raw format of the last text, and where it went in the table
+    std::uint32_t lastIndex_ = 0;
+    unsigned lastVersion_ = 0;
+    bool lastValid_ = false;
+    struct Recent {
+        RawFormat raw;
+        std::uint32_t index = 0;
+    };
+    std::array<Recent, 8> recent_;
+    std::size_t recentCount_ = 0;
+    std::size_t recentNext_ = 0;
+    unsigned recentVersion_ = 0;
+    std::unordered_map<CharFormat, std::uint32_t, CharFormatHash> indexOf_;  // the table, for sharing
 
     int fallbackLeft_ = 0;        // fallback characters still to drop after a \u
     char32_t highSurrogate_ = 0;  // first half of a pair, waiting for the second
@@ -684,16 +741,61 @@ private:
 
 std::string Document::plainText() const {
     std::string text;
-    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
-        if (i > 0) text += '\n';
-        for (const Run& run : paragraphs[i].runs) text += run.text;
+    bool first = true;
+    for (const Paragraph& paragraph : paragraphs_) {
+        if (!first) text += '\n';
+        first = false;
+        // A paragraph's text is all in one piece: from where its first run starts to where its last ends.
+        if (paragraph.endRun > paragraph.firstRun) {
+            const std::size_t start = paragraph.firstRun == 0 ? 0 : runs_[paragraph.firstRun - 1].end;
+            text.append(text_, start, runs_[paragraph.endRun - 1].end - start);
+        }
     }
     return text;
 }
 
+std::uint32_t Document::addFormat(CharFormat format) {
+    formats_.push_back(std::move(format));
+    return static_cast<std::uint32_t>(formats_.size() - 1);
+}
+
+void Document::appendText(std::string_view utf8, std::uint32_t format) {
+    if (utf8.empty() || format >= formats_.size() || utf8.size() > kMaxTextBytes - text_.size()) return;
+    text_ += utf8;
+    const auto end = static_cast<std::uint32_t>(text_.size());
+    if (openRuns_ && runs_.back().format == format) {
+        runs_.back().end = end;
+    } else {
+        runs_.push_back({end, format});
+        openRuns_ = true;
+    }
+}
+
+void Document::endParagraph(const ParagraphFormat& format) {
+    Paragraph paragraph;
+    static_cast<ParagraphFormat&>(paragraph) = format;
+    paragraph.firstRun = openFirstRun();
+    paragraph.endRun = static_cast<std::uint32_t>(runs_.size());
+    paragraphs_.push_back(paragraph);
+    openRuns_ = false;
+}
+
+Document::RunList Document::runs(const Paragraph& paragraph) const {
+    const auto count = static_cast<std::uint32_t>(runs_.size());
+    const std::uint32_t end = std::min(paragraph.endRun, count);
+    return {this, std::min(paragraph.firstRun, end), end};
+}
+
+Run Document::runAt(std::uint32_t index) const {
+    const std::uint32_t start = index == 0 ? 0 : runs_[index - 1].end;
+    const StoredRun& run = runs_[index];
+    return {std::string_view(text_).substr(start, run.end - start), formats_[run.format], run.format};
+}
+
 Document parse(std::string_view bytes) {
-    if (!bytes.starts_with("{\\rtf")) return {};
-    return Parser(bytes).run();
+    Document doc;
+    if (bytes.starts_with("{\\rtf")) Parser(bytes, doc).run();
+    return doc;
 }
 
 }  // namespace motavia::rtf

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -100,6 +101,32 @@ bool isValidUtf8(std::string_view s) {
     return true;
 }
 
+// What every document holds to: runs have text, formats are in the table and appear there
+// once, and two neighbouring runs of a paragraph never have the same format.
+void expectCompact(const Document& doc) {
+    const auto& formats = doc.formats();
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        for (std::size_t j = i + 1; j < formats.size(); ++j)
+            EXPECT_FALSE(formats[i] == formats[j]) << i << " " << j;
+    }
+    for (const Paragraph& p : doc.paragraphs()) {
+        std::optional<std::uint32_t> previous;
+        for (const Run run : doc.runs(p)) {
+            EXPECT_FALSE(run.text.empty());
+            ASSERT_LT(run.formatIndex, formats.size());
+            EXPECT_EQ(&run.format, &formats[run.formatIndex]);
+            EXPECT_NE(previous, run.formatIndex);
+            previous = run.formatIndex;
+        }
+    }
+}
+
+std::string repeated(std::string_view piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
 // ---------------------------------------------------------------------------
 // Text: what the reader shows, paragraph by paragraph.
 
@@ -173,7 +200,7 @@ TEST(RtfText, SnippetsGiveTheirPlainText) {
 TEST(RtfText, InputThatIsNotRtfGivesAnEmptyDocument) {
     for (const std::string& input : {""s, "Bonjour"s, "{\\rt"s, "{rtf1 a}"s, " {\\rtf1 a}"s, "\\rtf1 a}"s}) {
         SCOPED_TRACE(input);
-        EXPECT_TRUE(parse(input).paragraphs.empty());
+        EXPECT_TRUE(parse(input).paragraphs().empty());
     }
 }
 
@@ -268,12 +295,18 @@ TEST(RtfFormat, RunsCarryTheirCharacterFormat) {
         {"format in a skipped group does not leak", R"({\rtf1 {\*\x\b\i}a{\stylesheet\ul}b})", {{"ab", {}}}},
         {"line and tab stay in the run", R"({\rtf1\b a\line b\tab c})", {{"a\nb\tc", plain().bold()}}},
         {"unicode text takes the current format", R"({\rtf1\i \u233?})", {{"\u00E9", plain().italic()}}},
+        {"colour table read after text that uses it",
+         R"({\rtf1\cf1 a{\colortbl;\red255\green0\blue0;}b})",
+         {{"a", {}}, {"b", plain().color(kRed)}}},
+        {"font table read again with another font",
+         R"({\rtf1{\fonttbl{\f0 Arial;}}\f0 a{\fonttbl{\f0 Georgia;}}b})",
+         {{"a", plain().font("Arial")}, {"b", plain().font("Georgia")}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Document doc = parse(c.rtf);
-        ASSERT_FALSE(doc.paragraphs.empty());
-        const auto& runs = doc.paragraphs.front().runs;
+        ASSERT_FALSE(doc.paragraphs().empty());
+        const auto runs = doc.runs(doc.paragraphs().front());
         ASSERT_EQ(runs.size(), c.runs.size());
         for (std::size_t i = 0; i < runs.size(); ++i) {
             SCOPED_TRACE(c.runs[i].text);
@@ -285,12 +318,88 @@ TEST(RtfFormat, RunsCarryTheirCharacterFormat) {
 
 TEST(RtfFormat, CharacterFormatCarriesOverParagraphs) {
     const Document doc = parse(R"({\rtf1\b\fs30 un\par deux})");
-    ASSERT_EQ(doc.paragraphs.size(), 2u);
-    for (const auto& p : doc.paragraphs) {
-        ASSERT_EQ(p.runs.size(), 1u);
-        EXPECT_TRUE(p.runs[0].format.bold);
-        EXPECT_EQ(p.runs[0].format.halfPoints, 30);
+    ASSERT_EQ(doc.paragraphs().size(), 2u);
+    for (const auto& p : doc.paragraphs()) {
+        const auto runs = doc.runs(p);
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_TRUE(runs[0].format.bold);
+        EXPECT_EQ(runs[0].format.halfPoints, 30);
     }
+}
+
+// ---------------------------------------------------------------------------
+// The shape of the model: formats shared through the table, equal neighbours merged.
+
+struct ShapeCase {
+    std::string name;
+    std::string rtf;
+    std::size_t paragraphs;
+    std::size_t runs;  // over all paragraphs
+    std::size_t formats;
+};
+
+TEST(RtfModel, FormatsAreSharedAndEqualNeighboursMerged) {
+    std::string sizes;
+    for (int size = 1; size <= 1000; ++size) sizes += "\\fs" + std::to_string(size) + " x";
+    std::string colourIndexes;
+    for (int index = 1; index <= 10000; ++index) colourIndexes += "\\cf" + std::to_string(index) + " x";
+
+    const std::vector<ShapeCase> cases = {
+        {"alternating groups", "{\\rtf1 " + repeated("{\\b a}{\\i b}", 5000) + "}", 1, 10000, 2},
+        {"alternating switches", "{\\rtf1 " + repeated("\\b a\\b0 b", 5000) + "}", 1, 10000, 2},
+        {"alternating over paragraphs", "{\\rtf1 " + repeated("{\\b a}{\\i b}\\par ", 5000) + "}", 5000,
+         10000, 2},
+        {"same format in every group", "{\\rtf1 " + repeated("{\\b a}{\\b b}", 5000) + "}", 1, 1, 1},
+        {"format words that change nothing", "{\\rtf1 " + repeated("\\b a\\b\\i0 b", 5000) + "}", 1, 1, 1},
+        {"a thousand sizes, twice", "{\\rtf1 " + sizes + sizes + "}", 1, 2000, 1000},
+        // Colours missing from the table all show as the automatic colour.
+        {"many unknown colours", "{\\rtf1 " + colourIndexes + "}", 1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Document doc = parse(c.rtf);
+        expectCompact(doc);
+        EXPECT_EQ(doc.paragraphs().size(), c.paragraphs);
+        std::size_t runs = 0;
+        for (const Paragraph& p : doc.paragraphs()) runs += doc.runs(p).size();
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(doc.formats().size(), c.formats);
+    }
+}
+
+TEST(RtfModel, DocumentBuiltByHand) {
+    Document doc;
+    const std::uint32_t plainFormat = doc.addFormat({});
+    const std::uint32_t boldFormat = doc.addFormat(plain().bold());
+    EXPECT_FALSE(doc.hasOpenRuns());
+    doc.endParagraph({});  // a paragraph without runs
+    doc.appendText("un ", plainFormat);
+    doc.appendText("", boldFormat);        // no text: no run
+    doc.appendText("perdu", 7);            // no such format: ignored
+    doc.appendText("deux ", plainFormat);  // same format: joins the run before
+    doc.appendText("trois", boldFormat);
+    EXPECT_TRUE(doc.hasOpenRuns());
+    doc.endParagraph({Align::Center, 10, 20, -30});
+    doc.appendText("quatre", boldFormat);  // same format as the last run, but a new paragraph
+    doc.endParagraph({});
+
+    EXPECT_EQ(doc.plainText(), "\nun deux trois\nquatre");
+    ASSERT_EQ(doc.paragraphs().size(), 3u);
+    EXPECT_TRUE(doc.runs(doc.paragraphs()[0]).empty());
+
+    const Paragraph& middle = doc.paragraphs()[1];
+    EXPECT_EQ(static_cast<const ParagraphFormat&>(middle), (ParagraphFormat{Align::Center, 10, 20, -30}));
+    const auto runs = doc.runs(middle);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, "un deux ");
+    EXPECT_EQ(runs[0].format, CharFormat{});
+    EXPECT_EQ(runs[1].text, "trois");
+    EXPECT_EQ(runs[1].formatIndex, boldFormat);
+
+    const auto last = doc.runs(doc.paragraphs()[2]);
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0].text, "quatre");
+    EXPECT_EQ(last[0].format, CharFormat(plain().bold()));
 }
 
 // ---------------------------------------------------------------------------
@@ -331,13 +440,13 @@ TEST(RtfParagraph, AlignmentAndIndentsPersistUntilPard) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Document doc = parse(c.rtf);
-        ASSERT_EQ(doc.paragraphs.size(), c.paragraphs.size());
+        ASSERT_EQ(doc.paragraphs().size(), c.paragraphs.size());
         for (std::size_t i = 0; i < c.paragraphs.size(); ++i) {
-            const auto& got = doc.paragraphs[i];
+            const auto& got = doc.paragraphs()[i];
             const auto& want = c.paragraphs[i];
             SCOPED_TRACE(want.text);
             std::string text;
-            for (const auto& run : got.runs) text += run.text;
+            for (const auto run : doc.runs(got)) text += run.text;
             EXPECT_EQ(text, want.text);
             EXPECT_EQ(got.align, want.align);
             EXPECT_EQ(got.leftIndent, want.left);
@@ -400,12 +509,10 @@ TEST(RtfMalformed, BadInputReturnsWhatCanBeRead) {
         if (c.text) {
             EXPECT_EQ(text, *c.text);
         }
-        for (const auto& p : doc.paragraphs) {
-            for (const auto& run : p.runs) {
-                EXPECT_FALSE(run.text.empty());
-                EXPECT_GE(run.format.halfPoints, 1);
-                EXPECT_LE(run.format.halfPoints, 1638);
-            }
+        expectCompact(doc);
+        for (const CharFormat& format : doc.formats()) {
+            EXPECT_GE(format.halfPoints, 1);
+            EXPECT_LE(format.halfPoints, 1638);
         }
     }
 }
@@ -414,18 +521,22 @@ TEST(RtfMalformed, NumbersAreClamped) {
     // Parameters longer than any real one must not overflow while they are read.
     for (const std::string& digits : {"99999999999999"s, std::string(40, '9')}) {
         const Document doc = parse("{\\rtf1\\fs" + digits + " a\\par\\fs-" + digits + " b}");
-        ASSERT_EQ(doc.paragraphs.size(), 2u);
-        EXPECT_EQ(doc.paragraphs[0].runs.at(0).format.halfPoints, 1638);
-        EXPECT_EQ(doc.paragraphs[1].runs.at(0).format.halfPoints, 1);
+        ASSERT_EQ(doc.paragraphs().size(), 2u);
+        const auto large = doc.runs(doc.paragraphs()[0]);
+        const auto small = doc.runs(doc.paragraphs()[1]);
+        ASSERT_EQ(large.size(), 1u);
+        ASSERT_EQ(small.size(), 1u);
+        EXPECT_EQ(large[0].format.halfPoints, 1638);
+        EXPECT_EQ(small[0].format.halfPoints, 1);
     }
 
     const Document doc = parse(
         "{\\rtf1{\\colortbl;\\red999\\green-4\\blue300;}"
         "\\cf1\\li99999999999\\fi-99999999999 a\\par b}");
-    ASSERT_EQ(doc.paragraphs.size(), 2u);
-    const Paragraph& first = doc.paragraphs[0];
-    ASSERT_EQ(first.runs.size(), 1u);
-    EXPECT_EQ(first.runs[0].format.color, (Color{255, 0, 255}));
+    ASSERT_EQ(doc.paragraphs().size(), 2u);
+    const Paragraph& first = doc.paragraphs()[0];
+    ASSERT_EQ(doc.runs(first).size(), 1u);
+    EXPECT_EQ(doc.runs(first)[0].format.color, (Color{255, 0, 255}));
     EXPECT_GT(first.leftIndent, 0);
     EXPECT_LT(first.firstIndent, 0);
 }
@@ -438,8 +549,8 @@ TEST(RtfMalformed, DeepNestingIsReadWithoutRecursion) {
     // Balanced: the text inside is read and the format set deep inside does not leak out.
     const Document balanced = parse("{\\rtf1 " + open + "\\b profond" + close + "dehors}");
     EXPECT_EQ(balanced.plainText(), "profonddehors");
-    ASSERT_FALSE(balanced.paragraphs.empty());
-    const auto& runs = balanced.paragraphs.front().runs;
+    ASSERT_FALSE(balanced.paragraphs().empty());
+    const auto runs = balanced.runs(balanced.paragraphs().front());
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_TRUE(runs[0].format.bold);
     EXPECT_FALSE(runs[1].format.bold);
@@ -461,31 +572,36 @@ TEST(RtfFixture, SmallEditorDocument) {
               "\u00B7\tune noix, des noix\n"
               "\u00B7\tun nez, des nez\n"
               "Attention : les noms d\u00E9j\u00E0 termin\u00E9s par s, x ou z ne changent pas.");
-    ASSERT_EQ(doc.paragraphs.size(), 6u);
+    ASSERT_EQ(doc.paragraphs().size(), 6u);
 
-    const Paragraph& title = doc.paragraphs[0];
+    const Paragraph& title = doc.paragraphs()[0];
     EXPECT_EQ(title.align, Align::Center);
-    ASSERT_EQ(title.runs.size(), 1u);
-    EXPECT_EQ(title.runs[0].format, CharFormat(plain().font("Comic Sans MS").size(32).bold()));
+    const auto titleRuns = doc.runs(title);
+    ASSERT_EQ(titleRuns.size(), 1u);
+    EXPECT_EQ(titleRuns[0].format, CharFormat(plain().font("Comic Sans MS").size(32).bold()));
 
-    const Paragraph& rule = doc.paragraphs[1];
+    const Paragraph& rule = doc.paragraphs()[1];
     EXPECT_EQ(rule.align, Align::Left);
-    ASSERT_GE(rule.runs.size(), 2u);
-    EXPECT_EQ(rule.runs[0].format, CharFormat(plain().font("Calibri").size(22)));
-    EXPECT_EQ(rule.runs[1].text, "s");
-    EXPECT_EQ(rule.runs[1].format,
+    const auto ruleRuns = doc.runs(rule);
+    ASSERT_GE(ruleRuns.size(), 2u);
+    EXPECT_EQ(ruleRuns[0].format, CharFormat(plain().font("Calibri").size(22)));
+    EXPECT_EQ(ruleRuns[1].text, "s");
+    EXPECT_EQ(ruleRuns[1].format,
               CharFormat(plain().font("Calibri").size(22).bold().color(Color{192, 0, 0})));
 
     for (std::size_t i : {3u, 4u}) {
-        const Paragraph& item = doc.paragraphs[i];
+        const Paragraph& item = doc.paragraphs()[i];
         EXPECT_EQ(item.leftIndent, 720);
         EXPECT_EQ(item.firstIndent, -360);
-        ASSERT_EQ(item.runs.size(), 2u);
-        EXPECT_EQ(item.runs[0].format.font, "Symbol");
-        EXPECT_EQ(item.runs[1].format.color, (Color{0, 112, 192}));
+        const auto itemRuns = doc.runs(item);
+        ASSERT_EQ(itemRuns.size(), 2u);
+        EXPECT_EQ(itemRuns[0].format.font, "Symbol");
+        EXPECT_EQ(itemRuns[1].format.color, (Color{0, 112, 192}));
     }
-    EXPECT_EQ(doc.paragraphs[5].leftIndent, 0);
-    EXPECT_TRUE(doc.paragraphs[5].runs[0].format.underline);
+    const Paragraph& last = doc.paragraphs()[5];
+    EXPECT_EQ(last.leftIndent, 0);
+    ASSERT_FALSE(doc.runs(last).empty());
+    EXPECT_TRUE(doc.runs(last)[0].format.underline);
 }
 
 TEST(RtfFixture, FullWordProcessorDocument) {
@@ -497,31 +613,35 @@ TEST(RtfFixture, FullWordProcessorDocument) {
               "\u00B7\tun gar\u00E7on s\u00E9rieux, une fille s\u00E9rieuse\n"
               "\u00B7\tun b\u0153uf blanc, une vache blanche\n"
               "Prix de la fiche : 2 \u20AC");
-    ASSERT_EQ(doc.paragraphs.size(), 5u);
+    ASSERT_EQ(doc.paragraphs().size(), 5u);
 
-    const Paragraph& title = doc.paragraphs[0];
+    const Paragraph& title = doc.paragraphs()[0];
     EXPECT_EQ(title.align, Align::Center);
-    ASSERT_EQ(title.runs.size(), 1u);
-    EXPECT_EQ(title.runs[0].format, CharFormat(plain().font("Arial").size(32).bold()));
+    const auto titleRuns = doc.runs(title);
+    ASSERT_EQ(titleRuns.size(), 1u);
+    EXPECT_EQ(titleRuns[0].format, CharFormat(plain().font("Arial").size(32).bold()));
 
-    const Paragraph& rule = doc.paragraphs[1];
+    const Paragraph& rule = doc.paragraphs()[1];
     EXPECT_EQ(rule.align, Align::Justify);
-    EXPECT_EQ(rule.runs.front().format, CharFormat(plain().font("Calibri").size(22)));
+    const auto ruleRuns = doc.runs(rule);
+    ASSERT_FALSE(ruleRuns.empty());
+    EXPECT_EQ(ruleRuns.front().format, CharFormat(plain().font("Calibri").size(22)));
     const auto ending =
-        std::find_if(rule.runs.begin(), rule.runs.end(), [](const auto& run) { return run.text == "e"; });
-    ASSERT_NE(ending, rule.runs.end());
+        std::find_if(ruleRuns.begin(), ruleRuns.end(), [](const auto& run) { return run.text == "e"; });
+    ASSERT_TRUE(ending != ruleRuns.end());
     const Color yellow{255, 255, 0};
     EXPECT_EQ(ending->format,
               CharFormat(plain().font("Calibri").size(22).italic().color(kBlue).background(yellow)));
 
-    const Paragraph& item = doc.paragraphs[2];
+    const Paragraph& item = doc.paragraphs()[2];
     EXPECT_EQ(item.align, Align::Left);
     EXPECT_EQ(item.leftIndent, 720);
     EXPECT_EQ(item.firstIndent, -360);
-    ASSERT_EQ(item.runs.size(), 3u);
-    EXPECT_EQ(item.runs[0].format.font, "Symbol");
-    EXPECT_EQ(item.runs[2].text, "se");
-    EXPECT_TRUE(item.runs[2].format.bold);
+    const auto itemRuns = doc.runs(item);
+    ASSERT_EQ(itemRuns.size(), 3u);
+    EXPECT_EQ(itemRuns[0].format.font, "Symbol");
+    EXPECT_EQ(itemRuns[2].text, "se");
+    EXPECT_TRUE(itemRuns[2].format.bold);
 }
 
 }  // namespace

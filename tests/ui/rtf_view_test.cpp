@@ -2,9 +2,11 @@
 // checked through the blocks and fragments of its text document.
 #include "platform/ui/rtf_view.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -264,14 +266,54 @@ TEST(RtfView, CannotBeEdited) {
     }
 }
 
+// Each load lays the pane's document out once (a layout pass ends with the layout's
+// update()): at once when the pane has been shown at its size, even if it is hidden again;
+// when it is first shown otherwise.
+TEST(RtfView, LaysOutEachLoadOnce) {
+    CurrentDirGuard inFixtures(kFixtures);
+    enum class Before { NeverShown, Shown, ShownThenHidden };
+    struct Case {
+        const char* name;
+        Before before;
+        bool earlierFile;  // formats.rtf loaded first
+        int passesAtLoad;
+    };
+    const Case cases[] = {
+        {"never shown", Before::NeverShown, false, 0},
+        {"never shown, over another file", Before::NeverShown, true, 0},
+        {"shown", Before::Shown, false, 1},
+        {"shown, over another file", Before::Shown, true, 1},
+        {"shown and hidden again, over another file", Before::ShownThenHidden, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RtfView view;
+        view.resize(420, 200);
+        if (c.earlierFile) {
+            ASSERT_TRUE(view.loadFile(u"formats.rtf"_s));
+        }
+        if (c.before != Before::NeverShown) view.show();
+        if (c.before == Before::ShownThenHidden) view.hide();
+
+        QSignalSpy passes(view.document()->documentLayout(), &QAbstractTextDocumentLayout::update);
+        ASSERT_TRUE(view.loadFile(u"second.rtf"_s));
+        EXPECT_EQ(passes.count(), c.passesAtLoad);
+        view.show();
+        EXPECT_EQ(passes.count(), 1);
+        EXPECT_TRUE(view.toPlainText().startsWith(u"Une autre page"_s));
+    }
+}
+
 TEST(RtfView, ShowDocumentWithoutRunsOrParagraphsDoesNotCrash) {
     RtfView view;
     motavia::rtf::Document document;
     view.showDocument(document);
     EXPECT_TRUE(isEmpty(view));
 
-    document.paragraphs.resize(3);  // three empty paragraphs
-    document.paragraphs[1].runs.push_back({"milieu", {}});
+    document.endParagraph({});
+    document.appendText("milieu", document.addFormat({}));
+    document.endParagraph({});
+    document.endParagraph({});
     view.showDocument(document);
     EXPECT_EQ(view.document()->blockCount(), 3);
     EXPECT_EQ(view.toPlainText(), u"\nmilieu\n"_s);

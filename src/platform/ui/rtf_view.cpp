@@ -10,6 +10,7 @@
 #include <QTextDocument>
 
 #include <string_view>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -38,7 +39,7 @@ Qt::Alignment toQt(rtf::Align align) {
 
 QColor toQt(const rtf::Color& color) { return QColor(color.r, color.g, color.b); }
 
-QTextBlockFormat blockFormat(const rtf::Paragraph& paragraph) {
+QTextBlockFormat blockFormat(const rtf::ParagraphFormat& paragraph) {
     QTextBlockFormat format;
     format.setAlignment(toQt(paragraph.align));
     if (paragraph.leftIndent != 0) format.setLeftMargin(paragraph.leftIndent / kTwipsPerPixel);
@@ -63,7 +64,7 @@ QTextCharFormat charFormat(const rtf::CharFormat& run) {
 // Run text is UTF-8 where '\n' stands for a line break inside the paragraph; the text
 // layout wants the Unicode line separator there, since a plain newline would start a
 // new paragraph.
-QString runText(const std::string& text) {
+QString runText(std::string_view text) {
     QString result = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     result.replace(QChar(u'\n'), QChar(QChar::LineSeparator));
     return result;
@@ -107,19 +108,32 @@ bool RtfView::loadFile(const QString& fileName) {
 }
 
 void RtfView::showDocument(const rtf::Document& source) {
-    // The pane's own document is emptied and refilled inside one edit block, so the
-    // layout is redone once at the end and not after every insertion. (Building a new
-    // document and swapping it in measured slower: the swap costs more than the build.)
+    // A text document does no layout while its page size is null. The pane keeps its
+    // width there, so the page size is set aside while the old content goes and the new
+    // comes in, and put back at the end: the document is then laid out once, as a whole,
+    // instead of once for the emptied pane and once more for the new content. A pane not
+    // shown yet has no page size and is laid out once, when it is shown at its size.
+    // (Building a new document and swapping it in measured slower: the swap costs more
+    // than the build.)
     QTextDocument* target = document();
+    const QSizeF pageSize = target->pageSize();
+    if (!pageSize.isNull()) target->setPageSize(QSizeF(0, 0));
     target->clear();
+
+    // Each distinct format of the file is converted once, whatever the number of runs.
+    std::vector<QTextCharFormat> formats;
+    formats.reserve(source.formats().size());
+    for (const rtf::CharFormat& format : source.formats()) formats.push_back(charFormat(format));
+    const QTextCharFormat plain = charFormat(rtf::CharFormat{});
+
     QTextCursor cursor(target);
     cursor.beginEditBlock();
     bool first = true;
-    for (const rtf::Paragraph& paragraph : source.paragraphs) {
+    for (const rtf::Paragraph& paragraph : source.paragraphs()) {
+        const rtf::Document::RunList runs = source.runs(paragraph);
         const QTextBlockFormat block = blockFormat(paragraph);
         // The block's own character format sets the height of an empty paragraph.
-        const QTextCharFormat blockChars = paragraph.runs.empty() ? charFormat(rtf::CharFormat{})
-                                                                  : charFormat(paragraph.runs.front().format);
+        const QTextCharFormat& blockChars = runs.empty() ? plain : formats[runs.front().formatIndex];
         if (first) {
             cursor.setBlockFormat(block);
             cursor.setBlockCharFormat(blockChars);
@@ -127,11 +141,10 @@ void RtfView::showDocument(const rtf::Document& source) {
         } else {
             cursor.insertBlock(block, blockChars);
         }
-        for (const rtf::Run& run : paragraph.runs) {
-            if (!run.text.empty()) cursor.insertText(runText(run.text), charFormat(run.format));
-        }
+        for (const rtf::Run run : runs) cursor.insertText(runText(run.text), formats[run.formatIndex]);
     }
     cursor.endEditBlock();
+    if (!pageSize.isNull()) target->setPageSize(pageSize);
     m_fileName.clear();
 }
 
