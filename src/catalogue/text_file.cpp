@@ -349,7 +349,9 @@ std::size_t removeStaleTemporaries(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::directory_iterator entries(where, ec);
     if (ec) return 0;
-    const auto now = folderNow(folder);
+    // The folder's clock is read only when there is a temporary to judge: it
+    // costs a file made and removed, and most starts find none.
+    std::optional<std::chrono::system_clock::time_point> folderTime;
     std::size_t removed = 0;
     for (const std::filesystem::directory_iterator end; entries != end; entries.increment(ec)) {
         if (ec) break;
@@ -358,6 +360,8 @@ std::size_t removeStaleTemporaries(const std::filesystem::path& folder) {
         if (!name) continue;
         struct ::stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (!folderTime) folderTime = folderNow(folder);
+        const auto now = *folderTime;
         // A rewrite keeps its temporary for milliseconds; another computer's
         // live processes cannot be seen from here, so age decides for them.
         const bool old = now - modified(st) >= kTemporaryLifetime;

@@ -3,7 +3,12 @@
 namespace motavia::threshold {
 
 textfile::Status writeThreshold(int value, const std::filesystem::path& folder) {
-    return textfile::writeLines(textfile::inFolder(folder, kThresholdFile), {std::to_string(value)});
+    const auto file = textfile::inFolder(folder, kThresholdFile);
+    const std::string line = std::to_string(value);
+    // Every start writes 90: a file that already holds exactly that line is
+    // left as it is, which spares the start-up a rewrite and its flushes.
+    if (textfile::readBytes(file) == line + "\r\n") return textfile::Status::Ok;
+    return textfile::writeLines(file, {line});
 }
 
 int leadingNumber(std::string_view text) {

@@ -13,7 +13,8 @@ namespace motavia::threshold {
 
 inline constexpr std::string_view kThresholdFile = "SEUIL.txt";
 
-// Rewrites SEUIL.txt with the single line "<value>" (decimal, no sign, no blank).
+// Rewrites SEUIL.txt with the single line "<value>" (decimal, no sign, no
+// blank); a file that already holds exactly that line is not rewritten.
 textfile::Status writeThreshold(int value, const std::filesystem::path& folder = {});
 
 // The numeric value of the first line: its leading decimal digits (after any

@@ -366,6 +366,25 @@ TEST(Threshold, FileHoldsOneLine) {
     EXPECT_EQ(threshold::readThreshold(dir.path()), 75);
 }
 
+// The same line again is not rewritten (every start writes 90); anything else
+// in the file is, a near miss included.
+TEST(Threshold, TheSameLineIsNotRewritten) {
+    const struct {
+        const char* before;
+        bool rewritten;
+    } cases[] = {{"90\r\n", false}, {"90", true}, {"90\r\n\r\n", true}, {" 90\r\n", true}, {"75\r\n", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        TempFolder dir;
+        putBytes(dir / "SEUIL.txt", c.before);
+        const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+        std::filesystem::last_write_time(dir / "SEUIL.txt", old);
+        ASSERT_EQ(threshold::writeThreshold(90, dir.path()), textfile::Status::Ok);
+        EXPECT_EQ(bytesOf(dir / "SEUIL.txt"), "90\r\n");
+        EXPECT_EQ(std::filesystem::last_write_time(dir / "SEUIL.txt") != old, c.rewritten);
+    }
+}
+
 TEST(Threshold, ReadsTheLeadingNumber) {
     const struct {
         const char* bytes;
