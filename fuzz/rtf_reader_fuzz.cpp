@@ -84,9 +84,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             textBytes += run.text.size();
         }
     }
-    // No input byte gives more than three bytes of text, and plainText() adds one separator
-    // between paragraphs.
-    if (textBytes > 3 * size) std::abort();
+    // No input byte gives more than three bytes of text, except the bullet or number made up
+    // for a paragraph of an old-style list (at most 48 bytes each); plainText() adds one
+    // separator between paragraphs.
+    if (textBytes > 3 * size + 48 * doc.paragraphs().size()) std::abort();
+
+    // Tables follow each other without overlapping, and their cells lie inside them.
+    std::uint32_t tableEnd = 0;
+    const auto paragraphCount = static_cast<std::uint32_t>(doc.paragraphs().size());
+    for (const auto& t : doc.tables()) {
+        if (t.firstParagraph < tableEnd || t.endParagraph < t.firstParagraph ||
+            t.endParagraph > paragraphCount)
+            std::abort();
+        if (t.rows.empty()) std::abort();
+        tableEnd = t.endParagraph;
+        for (const auto& row : t.rows) {
+            if (row.cells.empty()) std::abort();
+            for (const auto& cell : row.cells) {
+                if (cell.firstParagraph < t.firstParagraph || cell.endParagraph < cell.firstParagraph ||
+                    cell.endParagraph > t.endParagraph)
+                    std::abort();
+                for (const auto& side : cell.borders)
+                    if (side && (side->widthTwips < 0 || side->widthTwips > 1000)) std::abort();
+            }
+        }
+    }
+    // Each picture has its mark in the text; only PNG and JPEG pictures keep their bytes.
+    std::size_t marks = 0;
+    for (const auto& paragraph : doc.paragraphs()) {
+        for (const motavia::rtf::Run run : doc.runs(paragraph)) {
+            for (std::size_t at = run.text.find(motavia::rtf::kPictureMark); at != std::string_view::npos;
+                 at = run.text.find(motavia::rtf::kPictureMark, at + 1)) {
+                if (doc.pictureAt(run.textOffset + static_cast<std::uint32_t>(at))) ++marks;
+            }
+        }
+    }
+    if (marks != doc.pictures().size()) std::abort();
+    for (const auto& picture : doc.pictures()) {
+        if (picture.kind == motavia::rtf::Picture::Kind::Other && !picture.data.empty()) std::abort();
+        if (picture.widthTwips < 0 || picture.heightTwips < 0) std::abort();
+    }
     const std::size_t separators = doc.paragraphs().empty() ? 0 : doc.paragraphs().size() - 1;
     if (doc.plainText().size() != textBytes + separators) std::abort();
     return 0;

@@ -1,6 +1,8 @@
 // A small reader for the rich-text (RTF) files that word processors write.
 // It turns the bytes of a file into a simple document model: paragraphs with
-// alignment and indents, each made of runs of text with one character format.
+// alignment and indents, each made of runs of text with one character format;
+// tables, whose cells hold paragraphs; and pictures, which stand in the text.
+// Text in any 8-bit code page comes out as UTF-8.
 // It never throws, never crashes and always ends, whatever the input.
 //
 // The model stays small even when a file starts a new run every few bytes: the
@@ -10,6 +12,7 @@
 // the same format (they are merged as the text comes in).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -54,11 +57,63 @@ struct Paragraph : ParagraphFormat {
     std::uint32_t endRun = 0;  // one past the last run
 };
 
+// The character that stands in the text where a picture goes (U+FFFC, in UTF-8).
+inline constexpr std::string_view kPictureMark = "\xEF\xBF\xBC";
+
+// A picture of the document, at its place in the text (\pict).
+struct Picture {
+    enum class Kind : std::uint8_t { Png, Jpeg, Other };
+    Kind kind = Kind::Other;
+    std::string data;    // the bytes of a PNG or JPEG picture; empty for other kinds
+    int widthTwips = 0;  // size on the page, scaling included; 0 when the file does not say
+    int heightTwips = 0;
+    bool operator==(const Picture&) const = default;
+};
+
+// One side of a table cell's frame (\clbrdrt ... \brdrs \brdrwN \brdrcfN).
+struct Border {
+    int widthTwips = 15;         // a line of one pixel unless the file says otherwise
+    std::optional<Color> color;  // nullopt: automatic (black)
+    bool operator==(const Border&) const = default;
+};
+
+// How a cell joins its neighbours: the first of merged cells, or one merged into the cell
+// before it (on its left for \clmgf/\clmrg, above it for \clvmgf/\clvmrg).
+enum class Merge : std::uint8_t { None, First, Continued };
+
+enum Side : std::uint8_t { Top, Left, Bottom, Right };
+
+struct TableCell {
+    int rightEdge = 0;                             // \cellx: twips from the left margin
+    std::array<std::optional<Border>, 4> borders;  // by Side; nullopt: no line
+    std::optional<Color> shading;                  // \clcbpat (or a grey from \clshdng)
+    Merge across = Merge::None;
+    Merge down = Merge::None;
+    // The cell's paragraphs: [firstParagraph, endParagraph) of Document::paragraphs(). A cell
+    // the file leaves empty has an empty range.
+    std::uint32_t firstParagraph = 0;
+    std::uint32_t endParagraph = 0;
+};
+
+struct TableRow {
+    int leftEdge = 0;  // \trleft: where the first cell starts, twips from the left margin
+    std::vector<TableCell> cells;
+};
+
+// Rows that follow each other; their cells hold the paragraphs
+// [firstParagraph, endParagraph), in order.
+struct Table {
+    std::uint32_t firstParagraph = 0;
+    std::uint32_t endParagraph = 0;
+    std::vector<TableRow> rows;
+};
+
 // A run as the document hands it out.
 struct Run {
     std::string_view text;  // UTF-8; '\n' is a line break inside the paragraph (\line), '\t' a tab
     const CharFormat& format;
     std::uint32_t formatIndex;  // where `format` is in Document::formats()
+    std::uint32_t textOffset;   // where `text` starts in the document's text (for pictureAt)
 };
 
 class Document {
@@ -133,7 +188,15 @@ public:
     // The distinct character formats of the document; runs refer to them by index.
     const std::vector<CharFormat>& formats() const { return formats_; }
     // The text of the whole document, paragraphs separated by '\n' (handy for tests).
+    // A picture shows as kPictureMark.
     std::string plainText() const;
+    // The tables, in order; they never overlap, and each holds the paragraphs of its cells.
+    const std::vector<Table>& tables() const { return tables_; }
+    // The pictures, in order.
+    const std::vector<Picture>& pictures() const { return pictures_; }
+    // The picture whose mark is at `textOffset` of the document's text (a run's textOffset
+    // plus a position in its text); nullptr when no picture stands there.
+    const Picture* pictureAt(std::uint32_t textOffset) const;
 
     // --- Building (the reader builds documents this way; tests may too)
 
@@ -148,6 +211,13 @@ public:
     bool hasOpenRuns() const { return openRuns_; }
     // Ends the paragraph in progress, with or without runs, and gives it its format.
     void endParagraph(const ParagraphFormat& format);
+    // Appends a picture to the paragraph in progress: its mark joins the text with the format.
+    void appendPicture(Picture picture, std::uint32_t format);
+    // The number of paragraphs ended so far.
+    std::uint32_t paragraphCount() const { return static_cast<std::uint32_t>(paragraphs_.size()); }
+    // Adds a table. Its paragraph ranges must lie within the paragraphs ended so far, after
+    // those of the tables before it; a table that does not is ignored.
+    void addTable(Table table);
 
 private:
     std::uint32_t openFirstRun() const { return paragraphs_.empty() ? 0 : paragraphs_.back().endRun; }
@@ -157,7 +227,10 @@ private:
     std::deque<StoredRun> runs_;  // grows in blocks: no copy of everything when it grows
     std::deque<Paragraph> paragraphs_;
     std::vector<CharFormat> formats_;
-    bool openRuns_ = false;  // the paragraph in progress has runs
+    std::vector<Table> tables_;
+    std::vector<Picture> pictures_;
+    std::vector<std::uint32_t> pictureOffsets_;  // where each picture's mark is in text_, rising
+    bool openRuns_ = false;                      // the paragraph in progress has runs
 };
 
 // Reads an RTF document. Input that is not RTF at all gives an empty document.

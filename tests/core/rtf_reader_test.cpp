@@ -177,8 +177,13 @@ TEST(RtfText, SnippetsGiveTheirPlainText) {
         {"stylesheet and info skipped",
          R"({\rtf1{\stylesheet{\s0 Normal;}}{\info{\title Titre}{\author Moi}}texte})", "texte"},
         {"header and footer skipped", R"({\rtf1{\header en-t\'eate\par}{\footer pied}corps})", "corps"},
-        {"picture with hex data skipped", R"({\rtf1 a{\pict\pngblip 89504e47{\*\blipuid 12ab}0d0a}b})", "ab"},
-        {"picture with binary data skipped", "{\\rtf1 a{\\pict\\wmetafile8\\bin7 }}{\\\\\x01\\}b}", "ab"},
+        {"picture stands in the text as its mark",
+         R"({\rtf1 a{\pict\pngblip 89504e47{\*\blipuid 12ab}0d0a}b})", "a\uFFFCb"},
+        {"picture with binary data keeps its place", "{\\rtf1 a{\\pict\\wmetafile8\\bin7 }}{\\\\\x01\\}b}",
+         "a\uFFFCb"},
+        {"fallback picture for old readers skipped",
+         R"({\rtf1 a{\*\shppict{\pict\pngblip 00}}{\nonshppict{\pict\wmetafile8 00}}b})", "a\uFFFCb"},
+        {"picture inside a skipped group not shown", R"({\rtf1 a{\header{\pict\pngblip 00}}b})", "ab"},
         {"binary data outside a picture skipped", "{\\rtf1 a\\bin3 {{{b}", "ab"},
         {"object skipped", R"({\rtf1 a{\object\objemb{\*\objdata 0102}{\result{\pict 00}}}b})", "ab"},
         {"field shows its result only",
@@ -188,7 +193,52 @@ TEST(RtfText, SnippetsGiveTheirPlainText) {
          R"({\rtf1 {\pntext\'b7\tab}{\*\pn\pnlvlblt{\pntxtb\'b7}}item})", "\u00B7\titem"},
         {"table cells become paragraphs", R"({\rtf1\trowd\cellx1000\cellx2000 a\cell b\cell\row fin})",
          "a\nb\nfin"},
+        {"old-style bullet without its text",
+         R"({\rtf1{\fonttbl{\f0 Times;}{\f1\fcharset2 Symbol;}})"
+         R"(\pard{\*\pn\pnlvlblt\pnf1\pnindent360{\pntxtb\'b7}}un\par})",
+         "\u2022\tun"},
+        {"old-style bullet with no bullet text", R"({\rtf1\pard{\*\pn\pnlvlblt}un\par})", "\u2022\tun"},
+        {"old-style numbers count on",
+         R"({\rtf1\pard{\*\pn\pnlvlbody\pndec\pnstart3{\pntxta .}}a\par b\par\pard c\par})",
+         "3.\ta\n4.\tb\nc"},
+        {"old-style letters and roman numbers",
+         R"({\rtf1\pard{\*\pn\pnlvlbody\pnlcltr{\pntxta )}}a\par\pard{\*\pn\pnlvlbody\pnucrm\pnstart4{\pntxta .}}b\par})",
+         "a)\ta\nIV.\tb"},
+        {"text box shown as paragraphs of its own",
+         R"({\rtf1 avant{\shp{\*\shpinst\shpleft0{\sp{\sn fillColor}{\sv 255}}{\shptxt dans la bo\'eete\par}})"
+         R"({\shprslt{\*\do\dobxcolumn{\dptxbxtext dans la bo\'eete}}}} apr\'e8s\par})",
+         "avant\ndans la bo\u00EEte\n apr\u00E8s"},
+        {"text box without a last paragraph end", R"({\rtf1 {\shp{\*\shpinst{\shptxt bo\'eete}}}suite})",
+         "bo\u00EEte\nsuite"},
+        {"shape text inside a skipped group not shown", R"({\rtf1 a{\header{\shp{\*\shpinst{\shptxt x}}}}b})",
+         "ab"},
         {"text after the document group ignored", R"({\rtf1 dedans}dehors)", "dedans"},
+        // Code pages: the font's charset first, then the document's.
+        {"ansicpg1250 for a font without charset",
+         R"({\rtf1\ansi\ansicpg1250{\fonttbl{\f0 Arial;}}\f0 za\'bf\'f3\'b3\'e6})",
+         "za\u017C\u00F3\u0142\u0107"},
+        {"font charset wins over ansicpg",
+         R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0 Arial;}{\f1\fcharset238 Arial CE;}}\f0 \'e6{\f1 \'e6}\'e6})",
+         "\u00E6\u0107\u00E6"},
+        {"greek charset", R"({\rtf1{\fonttbl{\f1\fcharset161 Arial Greek;}}\f1 \'e1\'eb\'f6\'e1})",
+         "\u03B1\u03BB\u03C6\u03B1"},
+        {"cyrillic raw bytes", "{\\rtf1\\ansi\\ansicpg1251 \xEA\xEE\xF2}", "\u043A\u043E\u0442"},
+        {"cpg in the font table wins over charset",
+         R"({\rtf1{\fonttbl{\f0\fcharset0\cpg1250 Arial;}}\f0 \'b3})", "\u0142"},
+        {"mac document with ansi fonts", R"({\rtf1\mac{\fonttbl{\f0\fcharset0 Times;}}\f0 l\'8ecole})",
+         "l\u00E9cole"},
+        {"mac document with raw bytes", "{\\rtf1\\mac gar\x8Don}", "gar\u00E7on"},
+        {"dos document", R"({\rtf1\pc caf\'82})", "caf\u00E9"},
+        {"shift-jis pair in hex", R"({\rtf1\ansi\ansicpg932 \'82\'a0})", "\u3042"},
+        {"shift-jis trail byte that looks like a backslash", R"({\rtf1\ansi\ansicpg932 \'95\'5c})", "\u8868"},
+        {"shift-jis raw pair", "{\\rtf1\\ansi\\ansicpg932 \x82\xA0!}", "\u3042!"},
+        {"japanese charset font", R"({\rtf1{\fonttbl{\f0\fcharset128 MS Mincho;}}\f0 \'82\'a0})", "\u3042"},
+        {"lone lead byte", R"({\rtf1\ansi\ansicpg932 \'82\par b})", "\uFFFD\nb"},
+        {"double-byte fallback after unicode", R"({\rtf1\ansi\ansicpg932\uc2 \u12354\'82\'a0x})", "\u3042x"},
+        {"simplified chinese", R"({\rtf1\ansi\ansicpg936 \'d6\'d0})", "\u4E2D"},
+        {"symbol bullet", R"({\rtf1{\fonttbl{\f1\fcharset2 Symbol;}}{\f1\'b7}\tab x})", "\u2022\tx"},
+        {"other symbol fonts keep their bytes", R"({\rtf1{\fonttbl{\f1\fcharset2 Wingdings;}}{\f1\'a7}})",
+         "\u00A7"},
         {"trailing paragraph without text dropped", "{\\rtf1 a\\par\\b }", "a"},
     };
     for (const auto& c : cases) {
@@ -569,8 +619,8 @@ TEST(RtfFixture, SmallEditorDocument) {
               "L'accord du nom en nombre\n"
               "Au pluriel, la plupart des noms prennent un s : un cahier, des cahiers.\n"
               "Les noms en -eau prennent un x : un bateau, des bateaux.\n"
-              "\u00B7\tune noix, des noix\n"
-              "\u00B7\tun nez, des nez\n"
+              "\u2022\tune noix, des noix\n"
+              "\u2022\tun nez, des nez\n"
               "Attention : les noms d\u00E9j\u00E0 termin\u00E9s par s, x ou z ne changent pas.");
     ASSERT_EQ(doc.paragraphs().size(), 6u);
 
@@ -593,10 +643,12 @@ TEST(RtfFixture, SmallEditorDocument) {
         const Paragraph& item = doc.paragraphs()[i];
         EXPECT_EQ(item.leftIndent, 720);
         EXPECT_EQ(item.firstIndent, -360);
+        // The Symbol-font bullet is shown as the bullet character, in the text's own font.
         const auto itemRuns = doc.runs(item);
-        ASSERT_EQ(itemRuns.size(), 2u);
-        EXPECT_EQ(itemRuns[0].format.font, "Symbol");
-        EXPECT_EQ(itemRuns[1].format.color, (Color{0, 112, 192}));
+        ASSERT_EQ(itemRuns.size(), 3u);
+        EXPECT_EQ(itemRuns[0].text, "\u2022");
+        EXPECT_EQ(itemRuns[0].format.font, "");
+        EXPECT_EQ(itemRuns[2].format.color, (Color{0, 112, 192}));
     }
     const Paragraph& last = doc.paragraphs()[5];
     EXPECT_EQ(last.leftIndent, 0);
@@ -610,9 +662,11 @@ TEST(RtfFixture, FullWordProcessorDocument) {
               "Le genre de l\u2019adjectif\n"
               "L\u2019adjectif s\u2019accorde en genre avec le nom qu\u2019il accompagne : "
               "un petit chat, une petite chatte.\n"
-              "\u00B7\tun gar\u00E7on s\u00E9rieux, une fille s\u00E9rieuse\n"
-              "\u00B7\tun b\u0153uf blanc, une vache blanche\n"
-              "Prix de la fiche : 2 \u20AC");
+              "\u2022\tun gar\u00E7on s\u00E9rieux, une fille s\u00E9rieuse\n"
+              "\u2022\tun b\u0153uf blanc, une vache blanche\n"
+              // The drawing's picture keeps its place; its copy for older readers does not show.
+              "Prix de la fiche : 2 \u20AC\uFFFC");
+    EXPECT_EQ(doc.pictures().size(), 1u);
     ASSERT_EQ(doc.paragraphs().size(), 5u);
 
     const Paragraph& title = doc.paragraphs()[0];
@@ -638,10 +692,250 @@ TEST(RtfFixture, FullWordProcessorDocument) {
     EXPECT_EQ(item.leftIndent, 720);
     EXPECT_EQ(item.firstIndent, -360);
     const auto itemRuns = doc.runs(item);
-    ASSERT_EQ(itemRuns.size(), 3u);
-    EXPECT_EQ(itemRuns[0].format.font, "Symbol");
-    EXPECT_EQ(itemRuns[2].text, "se");
-    EXPECT_TRUE(itemRuns[2].format.bold);
+    ASSERT_EQ(itemRuns.size(), 4u);
+    EXPECT_EQ(itemRuns[0].text, "\u2022");
+    EXPECT_EQ(itemRuns[0].format.font, "");
+    EXPECT_EQ(itemRuns[3].text, "se");
+    EXPECT_TRUE(itemRuns[3].format.bold);
+}
+
+// ---------------------------------------------------------------------------
+// Tables: rows and cells, with what the row definitions say of each cell.
+
+TEST(RtfTable, TwoByTwoWithAMergedWidth) {
+    const Document doc = parse(readFixture("table_2x2.rtf"));
+    expectCompact(doc);
+    EXPECT_EQ(doc.plainText(),
+              "Singulier et pluriel\nSingulier\nPluriel\nun cheval, des chevaux\nFin du tableau.");
+    ASSERT_EQ(doc.tables().size(), 1u);
+    const Table& table = doc.tables()[0];
+    EXPECT_EQ(table.firstParagraph, 1u);
+    EXPECT_EQ(table.endParagraph, 4u);
+    ASSERT_EQ(table.rows.size(), 2u);
+
+    const TableRow& head = table.rows[0];
+    ASSERT_EQ(head.cells.size(), 2u);
+    EXPECT_EQ(head.cells[0].rightEdge, 2880);
+    EXPECT_EQ(head.cells[1].rightEdge, 5760);
+    const Color paleYellow{255, 255, 204};
+    for (const TableCell& cell : head.cells) {
+        EXPECT_EQ(cell.shading, paleYellow);
+        for (const auto& side : cell.borders) {
+            ASSERT_TRUE(side.has_value());
+            EXPECT_EQ(side->widthTwips, 10);
+            EXPECT_FALSE(side->color.has_value());
+        }
+    }
+    EXPECT_EQ(head.cells[0].firstParagraph, 1u);
+    EXPECT_EQ(head.cells[0].endParagraph, 2u);
+    EXPECT_EQ(head.cells[1].firstParagraph, 2u);
+    EXPECT_EQ(head.cells[1].endParagraph, 3u);
+    EXPECT_EQ(doc.paragraphs()[1].align, Align::Center);
+    EXPECT_TRUE(doc.runs(doc.paragraphs()[2]).front().format.bold);
+
+    // The second row's one cell spans the width of both cells above it.
+    const TableRow& body = table.rows[1];
+    ASSERT_EQ(body.cells.size(), 1u);
+    EXPECT_EQ(body.cells[0].rightEdge, 5760);
+    EXPECT_FALSE(body.cells[0].shading.has_value());
+    ASSERT_TRUE(body.cells[0].borders[Side::Bottom].has_value());
+    EXPECT_EQ(body.cells[0].borders[Side::Bottom]->widthTwips, 30);
+    EXPECT_EQ(body.cells[0].borders[Side::Bottom]->color, (Color{0, 0, 139}));
+    EXPECT_EQ(body.cells[0].firstParagraph, 3u);
+    EXPECT_EQ(body.cells[0].endParagraph, 4u);
+    EXPECT_FALSE(doc.runs(doc.paragraphs()[3]).front().format.bold);
+}
+
+// A row as a test expects it: each cell's right edge and its paragraphs' text.
+struct ExpectedCell {
+    int rightEdge;
+    std::vector<std::string> paragraphs;
+    Merge across = Merge::None;
+    Merge down = Merge::None;
+};
+
+struct TableCase {
+    std::string name;
+    std::string rtf;
+    std::vector<std::vector<std::vector<ExpectedCell>>> tables;  // tables, rows, cells
+};
+
+TEST(RtfTable, RowsAndCellsAsWritten) {
+    const std::vector<TableCase> cases = {
+        {"definitions after the cells hold",
+         R"({\rtf1 \pard\intbl a\cell b\cell\trowd\cellx1000\cellx3000\row})",
+         {{{{1000, {"a"}}, {3000, {"b"}}}}}},
+        {"merged across",
+         R"({\rtf1\trowd\clmgf\cellx1000\clmrg\cellx2000\cellx3000\pard\intbl a\cell\cell c\cell\row})",
+         {{{{1000, {"a"}, Merge::First}, {2000, {""}, Merge::Continued}, {3000, {"c"}}}}}},
+        {"merged down",
+         R"({\rtf1\trowd\clvmgf\cellx1000\cellx2000\pard\intbl a\cell b\cell\row)"
+         R"(\trowd\clvmrg\cellx1000\cellx2000\pard\intbl\cell d\cell\row})",
+         {{{{1000, {"a"}, Merge::None, Merge::First}, {2000, {"b"}}},
+           {{1000, {""}, Merge::None, Merge::Continued}, {2000, {"d"}}}}}},
+        {"paragraphs inside a cell",
+         R"({\rtf1\trowd\cellx1000\pard\intbl un\par deux\cell\row})",
+         {{{{1000, {"un", "deux"}}}}}},
+        {"cells missing from the definition",
+         R"({\rtf1\trowd\trleft100\cellx1000\pard\intbl a\cell b\cell\row})",
+         {{{{1000, {"a"}}, {2440, {"b"}}}}}},
+        {"table left open at the end",
+         R"({\rtf1\trowd\cellx1000\pard\intbl a\cell b})",
+         {{{{1000, {"a"}}, {2440, {"b"}}}}}},
+        {"two tables apart",
+         R"({\rtf1\trowd\cellx1000\pard\intbl a\cell\row\pard entre\par)"
+         R"(\trowd\cellx2000\pard\intbl b\cell\row})",
+         {{{{1000, {"a"}}}}, {{{2000, {"b"}}}}}},
+        {"nested table cells stay in the outer cell",
+         R"({\rtf1\trowd\cellx4000\pard\intbl\itap2 x\nestcell y\nestcell{\*\nesttableprops\trowd\cellx1000\cellx2000\nestrow}\itap1 z\cell\row})",
+         {{{{4000, {"x", "y", "z"}}}}}},
+        {"a row end with no cell makes no row", R"({\rtf1\trowd\cellx1000\row a\par})", {}},
+        {"cell words in a skipped group are no cells", R"({\rtf1{\header a\cell\row}b})", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Document doc = parse(c.rtf);
+        ASSERT_EQ(doc.tables().size(), c.tables.size());
+        for (std::size_t t = 0; t < c.tables.size(); ++t) {
+            const Table& table = doc.tables()[t];
+            ASSERT_EQ(table.rows.size(), c.tables[t].size());
+            for (std::size_t r = 0; r < table.rows.size(); ++r) {
+                const auto& cells = table.rows[r].cells;
+                ASSERT_EQ(cells.size(), c.tables[t][r].size()) << "row " << r;
+                for (std::size_t k = 0; k < cells.size(); ++k) {
+                    const ExpectedCell& expected = c.tables[t][r][k];
+                    EXPECT_EQ(cells[k].rightEdge, expected.rightEdge) << r << "," << k;
+                    EXPECT_EQ(cells[k].across, expected.across) << r << "," << k;
+                    EXPECT_EQ(cells[k].down, expected.down) << r << "," << k;
+                    std::vector<std::string> texts;
+                    for (std::uint32_t p = cells[k].firstParagraph; p < cells[k].endParagraph; ++p) {
+                        std::string text;
+                        for (const rtf::Run run : doc.runs(doc.paragraphs()[p])) text += run.text;
+                        texts.push_back(text);
+                    }
+                    EXPECT_EQ(texts, expected.paragraphs) << r << "," << k;
+                    EXPECT_GE(cells[k].firstParagraph, table.firstParagraph);
+                    EXPECT_LE(cells[k].endParagraph, table.endParagraph);
+                }
+            }
+        }
+    }
+}
+
+TEST(RtfTable, BordersAndShading) {
+    const Document doc =
+        parse(R"({\rtf1{\colortbl;\red255\green0\blue0;\red0\green0\blue255;})"
+              R"(\trowd\trbrdrt\brdrs\brdrw20\trbrdrh\brdrs\trbrdrv\brdrdb\brdrcf2)"
+              R"(\clbrdrl\brdrnone\clshdng2500\cellx1000\clbrdrr\brdrdot\brdrcf1\clcbpat2\cellx2000)"
+              R"(\pard\intbl a\cell b\cell\row})");
+    ASSERT_EQ(doc.tables().size(), 1u);
+    const auto& cells = doc.tables()[0].rows.at(0).cells;
+    ASSERT_EQ(cells.size(), 2u);
+    // The first cell: no left line (its own word), the row's top line, the inner lines elsewhere.
+    EXPECT_FALSE(cells[0].borders[Side::Left].has_value());
+    ASSERT_TRUE(cells[0].borders[Side::Top].has_value());
+    EXPECT_EQ(cells[0].borders[Side::Top]->widthTwips, 20);
+    ASSERT_TRUE(cells[0].borders[Side::Right].has_value());
+    EXPECT_EQ(cells[0].borders[Side::Right]->color, kBlue);
+    EXPECT_EQ(cells[0].shading, (Color{191, 191, 191}));
+    // The second: its own dotted red right line, a blue shading.
+    ASSERT_TRUE(cells[1].borders[Side::Right].has_value());
+    EXPECT_EQ(cells[1].borders[Side::Right]->color, kRed);
+    EXPECT_EQ(cells[1].shading, kBlue);
+}
+
+// ---------------------------------------------------------------------------
+// Pictures.
+
+std::string tinyPng() {
+    std::ifstream in(std::string(MOTAVIA_FIXTURES) + "/rtf/tiny.png", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(RtfPicture, PngOfAFewPixels) {
+    const Document doc = parse(readFixture("picture_png.rtf"));
+    expectCompact(doc);
+    EXPECT_EQ(doc.plainText(), "Avant \uFFFC apr\u00E8s");
+    ASSERT_EQ(doc.pictures().size(), 1u);  // the copy for older readers is not shown
+    const Picture& picture = doc.pictures()[0];
+    EXPECT_EQ(picture.kind, Picture::Kind::Png);
+    EXPECT_EQ(picture.data, tinyPng());
+    EXPECT_EQ(picture.widthTwips, 900);
+    EXPECT_EQ(picture.heightTwips, 600);
+
+    // The picture is found from its place in the text.
+    const auto runs = doc.runs(doc.paragraphs().at(0));
+    ASSERT_FALSE(runs.empty());
+    const rtf::Run run = runs.front();
+    const auto at = run.text.find(kPictureMark);
+    ASSERT_NE(at, std::string_view::npos);
+    EXPECT_EQ(doc.pictureAt(run.textOffset + static_cast<std::uint32_t>(at)), &picture);
+    EXPECT_EQ(doc.pictureAt(run.textOffset), nullptr);
+}
+
+struct PictureCase {
+    std::string name;
+    std::string rtf;
+    Picture::Kind kind;
+    std::string data;
+    int width;
+    int height;
+};
+
+TEST(RtfPicture, KindsSizesAndData) {
+    const std::vector<PictureCase> cases = {
+        {"jpeg in hex with blanks", R"({\rtf1{\pict\jpegblip\picwgoal300\pichgoal150 ff d8
+ff})",
+         Picture::Kind::Jpeg, "\xFF\xD8\xFF", 300, 150},
+        {"png in binary",
+         std::string("{\\rtf1{\\pict\\pngblip\\picwgoal30\\pichgoal30\\bin4 ") + "\x89PNG" + "}}",
+         Picture::Kind::Png, "\x89PNG", 30, 30},
+        {"scaled", R"({\rtf1{\pict\pngblip\picwgoal1000\pichgoal400\picscalex50\picscaley200 00}})",
+         Picture::Kind::Png, std::string(1, '\0'), 500, 800},
+        {"size from pixels", R"({\rtf1{\pict\pngblip\picw4\pich2 00}})", Picture::Kind::Png,
+         std::string(1, '\0'), 60, 30},
+        {"drawing sized in hundredths of a millimetre", R"({\rtf1{\pict\wmetafile8\picw2540\pich1270 0100}})",
+         Picture::Kind::Other, "", 1440, 720},
+        {"unknown kind keeps no data", R"({\rtf1{\pict\picwgoal20\pichgoal10 0102}})", Picture::Kind::Other,
+         "", 20, 10},
+        {"odd digit dropped", R"({\rtf1{\pict\pngblip 0a0})", Picture::Kind::Png, "\x0A", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Document doc = parse(c.rtf);
+        ASSERT_EQ(doc.pictures().size(), 1u);
+        const Picture& picture = doc.pictures()[0];
+        EXPECT_EQ(picture.kind, c.kind);
+        EXPECT_EQ(picture.data, c.data);
+        EXPECT_EQ(picture.widthTwips, c.width);
+        EXPECT_EQ(picture.heightTwips, c.height);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Code pages, from files as other writers leave them.
+
+TEST(RtfCodePage, FixturesInOtherCodePages) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"cp1250.rtf", "za\u017C\u00F3\u0142\u0107 g\u0119\u015Bl\u0105 ja\u017A\u0144"},
+        {"greek.rtf", "Le mot \u03B1\u03BB\u03C6\u03B1 veut dire alpha."},
+        {"mac_roman.rtf", "\u00E0 l\u00E9cole, le gar\u00E7on a ri. C\u2019est l\u2019\u00E9t\u00E9."},
+        {"symbol_bullet.rtf", "\u2022\tle chat"},
+    };
+    for (const auto& [file, text] : cases) {
+        SCOPED_TRACE(file);
+        const Document doc = parse(readFixture(file));
+        expectCompact(doc);
+        EXPECT_EQ(doc.plainText(), text);
+    }
+    // The Greek run keeps its own font; the Symbol bullet is shown in the text's font.
+    const Document greek = parse(readFixture("greek.rtf"));
+    EXPECT_EQ(greek.runs(greek.paragraphs().at(0))[1].format.font, "Times New Roman Greek");
+    const Document bullet = parse(readFixture("symbol_bullet.rtf"));
+    const auto runs = bullet.runs(bullet.paragraphs().at(0));
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs[0].text, "\u2022");
+    EXPECT_EQ(runs[0].format.font, "");
 }
 
 }  // namespace
