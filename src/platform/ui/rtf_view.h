@@ -1,5 +1,6 @@
 // A read-only pane that shows a rich-text (RTF) file of the working folder:
-// fonts, sizes, colours, bold, italic, underline, alignment and indents.
+// fonts, sizes, colours, bold, italic, underline, alignment and indents, tables with
+// their frames and shading, and pictures. Each load opens at the top of the document.
 // A missing or unreadable file leaves the pane empty; nothing is reported.
 #pragma once
 
@@ -29,6 +30,10 @@ public:
     QString fileName() const { return m_fileName; }
 
 private:
+    // Puts the pane's cursor at the start of the document, to stay there while a new
+    // document is built.
+    void keepCursorAtStart();
+
     QString m_fileName;
 };
 
