@@ -10,6 +10,7 @@ tools/ folder and nowhere else:
                                    sub-level buttons of the level pages
     ConsDéb.rtf                    start window, while no pupil is chosen
     RTFGNDEPART.RTF                start window, erased-phrase mode
+    DOCUMENTATION.rtf              the teachers' guide ("Documentation" menu)
 
 Each file is 8-bit RTF (Windows-1252): every byte is ASCII, letters outside
 ASCII are written as \\'hh escapes. Existing files of these names are
@@ -18,6 +19,7 @@ replaced; no other file is touched.
 Small markup inside the texts:
     {...}       key ending: bold, red
     <i>...</i>  italics (examples)
+    <b>...</b>  bold
 A blank before : ; ! ? and inside « » becomes a non-breaking space.
 
 Usage:
@@ -39,7 +41,8 @@ HEADER = (
 )
 DARK_BLUE, RED, DARK_GREEN = 1, 2, 3
 
-# style name -> (size in half-points, bold, italic, colour index or 0, alignment)
+# style name -> (size in half-points, bold, italic, colour index or 0, alignment
+#                [, paragraph indents in RTF controls [, bullet]])
 STYLES = {
     "titre":    (24, True,  False, DARK_BLUE,  "ql"),  # first line of a pane
     "consigne": (24, False, False, 0,          "ql"),  # second line of a pane
@@ -48,6 +51,15 @@ STYLES = {
     "g-titre":  (26, True,  False, RED,        "qc"),  # erased-phrase mode pane
     "g-texte":  (24, False, False, 0,          "qc"),
     "g-note":   (22, False, True,  DARK_BLUE,  "qc"),
+    # The teachers' guide.
+    "d-titre":   (48, True,  False, RED,        "qc"),   # program name
+    "d-sous":    (32, True,  False, DARK_BLUE,  "qc"),   # "Guide de l'enseignant"
+    "d-note":    (24, False, True,  0,          "qc"),   # line under the title, last line
+    "d-section": (30, True,  False, RED,        "ql"),   # numbered heading
+    "d-rubr":    (26, True,  False, DARK_BLUE,  "ql"),   # heading inside a section
+    "d-texte":   (24, False, False, 0,          "qj"),   # paragraph
+    "d-puce":    (24, False, False, 0,          "ql", r"\li454\fi-204", True),  # bulleted item
+    "d-vide":    (24, False, False, 0,          "ql"),   # empty line: a gap
 }
 
 # ---------------------------------------------------------------------------
@@ -258,7 +270,304 @@ TEXTS = {
     ],
 }
 
-EXPECTED_NAMES = {f"TITNIV{n}.rtf" for n in range(1, 56)} | {"ConsDéb.rtf", "RTFGNDEPART.RTF"}
+# ---------------------------------------------------------------------------
+# The teachers' guide, shown by the "Documentation" menu. A heading starts a
+# section (a numbered one, or a sub-heading inside it); a line starting with
+# "- " is a bulleted item; any other line is a paragraph. A paragraph after
+# another paragraph or after a list is set apart by an empty line.
+
+
+def guide(sections):
+    out = [
+        ("d-titre", "MOTAVIA"),
+        ("d-sous", "Guide de l'enseignant"),
+        ("d-note", "L'accord en genre et en nombre dans le groupe nominal, du CE1 au CM2"),
+    ]
+    for heading, lines in sections:
+        out.append(("d-vide", ""))
+        out.append(("d-section" if heading[0].isdigit() else "d-rubr", heading))
+        for number, line in enumerate(lines):
+            if line.startswith("- "):
+                out.append(("d-puce", line[2:]))
+            else:
+                if number > 0:
+                    out.append(("d-vide", ""))
+                out.append(("d-texte", line))
+    out.append(("d-vide", ""))
+    out.append(("d-note", "Bon travail avec vos élèves !"))
+    return out
+
+
+GUIDE = guide([
+    ("1. À quoi sert MOTAVIA ?", [
+        "MOTAVIA entraîne les élèves de l'école élémentaire à l'orthographe grammaticale : l'accord "
+        "en genre et en nombre à l'intérieur du groupe nominal, du déterminant jusqu'à l'adjectif "
+        "attribut du sujet et aux noms composés.",
+        "Chaque question présente un groupe nominal, ou une courte phrase, appelé « GN Départ ». "
+        "L'élève doit l'écrire dans l'autre genre ou dans l'autre nombre : <i>un chat</i> devient "
+        "<i>des chats</i>, <i>un lion</i> devient <i>une lionne</i>. Il sait aussitôt s'il a "
+        "réussi ; s'il se trompe, il a droit à un second essai et peut relire la règle.",
+        "Les élèves travaillent seuls, à leur rythme. Vous suivez leurs progrès grâce aux résultats "
+        "que le logiciel enregistre à la fin de chaque série, et vous pouvez adapter les listes de "
+        "mots à votre classe.",
+    ]),
+    ("2. Démarrer le logiciel : le dossier de travail", [
+        "MOTAVIA range tout ce qu'il lit et tout ce qu'il écrit dans un seul dossier, le dossier de "
+        "travail. Lancé par la commande <b>./run</b>, il utilise le dossier <b>Motavia</b> de votre "
+        "dossier personnel (ou celui qu'indique la variable MOTAVIA_DIR) ; lancé autrement, il "
+        "travaille dans le dossier à partir duquel on l'a ouvert. Au premier lancement, ./run y copie "
+        "les listes de mots et les pages fournies avec le logiciel ; ensuite, il ne remplace jamais "
+        "un fichier déjà présent, pour ne pas effacer vos modifications.",
+        "Voici ce que vous trouverez dans ce dossier :",
+        "- <b>CLASSES.txt</b> : la liste des classes ;",
+        "- <b>ELEVES</b> suivi du nom de la classe et de <b>.txt</b> (par exemple « ELEVESCM1 B.txt ») : "
+        "la liste des élèves de chaque classe ;",
+        "- un fichier de résultats par élève, au nom de l'élève : « Léa Martin.txt » reçoit une ligne "
+        "par série jouée (le niveau, le score sur 100 et la date) ;",
+        "- les résultats complets, au nom de l'élève suivi de NIVEAU et du niveau : « Léa Martin "
+        "NIVEAU 12A.txt » garde, question par question, la dernière série de ce niveau restée "
+        "sous le seuil (voir la partie 6) ;",
+        "- <b>SEUIL.txt</b> : le seuil des résultats complets, remis à 90 à chaque démarrage ;",
+        "- <b>DEFAUT.txt</b> : la classe et l'élève par défaut, si vous en avez choisi un ;",
+        "- <b>MOTDEPASSE.cfg</b> : l'empreinte de votre mot de passe, une fois que vous l'avez changé ;",
+        "- les listes de mots <b>Fichier1.txt</b> à <b>Fichier20E.txt</b>, une par niveau ;",
+        "- les pages au format RTF : les titres des niveaux (TITNIV…), les pages de règles "
+        "(Règle1.rtf, Règle2.rtf… et les listes « PLURIEL NOMS COMPOSES… ») et ce guide, "
+        "DOCUMENTATION.rtf.",
+        "Le logiciel y crée parfois de petits fichiers de travail, comme MOTAVIA.lock, qui disparaît "
+        "aussitôt : n'y touchez pas. Tous ces fichiers sont des fichiers texte ordinaires ; vous "
+        "pouvez les ouvrir pour les lire, mais modifiez-les plutôt avec MOTAVIA lui-même.",
+    ]),
+    ("Plusieurs ordinateurs, un seul dossier", [
+        "Le dossier de travail peut se trouver sur un partage du réseau de l'école et servir à "
+        "plusieurs ordinateurs en même temps : tous les postes voient alors les mêmes classes, les "
+        "mêmes élèves et les mêmes résultats. Quand un poste modifie la liste des classes ou celle "
+        "des élèves, il la verrouille un court instant ; aucun nom ajouté sur un poste n'est perdu "
+        "sur un autre.",
+        "Le seuil, en revanche, est commun à tous les postes : le dernier choisi vaut pour les "
+        "exercices ouverts ensuite sur chacun d'eux, et chaque poste qui démarre le remet à 90.",
+    ]),
+    ("3. Les classes et les élèves", [
+        "Avant de jouer, l'élève doit choisir sa classe et son nom. Tout se fait dans le menu "
+        "« Elèves », sans mot de passe :",
+        "- « Entrée et choix de la classe » : cliquez sur « Nouvelle classe », tapez le nom de la "
+        "classe, cliquez sur « Ajouter », puis cliquez sur ce nom dans la liste et enfin sur « OK ». "
+        "Une classe déjà inscrite se choisit simplement dans la liste.",
+        "- « Entrée et choix des noms d'élèves » : même principe avec « Nouveau » et « Ajouter ». "
+        "L'élève clique sur son nom, puis sur « OK ». Son nom et celui de sa classe s'affichent en "
+        "haut à droite de la page de départ, et les boutons des niveaux deviennent actifs.",
+        "Les noms servent aussi à nommer des fichiers. Le logiciel refuse donc les noms de plus de "
+        "100 caractères, ceux qui contiennent l'un des caractères / \\ : * ? \" < > | et ceux qui sont "
+        "réservés à ses propres fichiers (CLASSES, DEFAUT, SEUIL, NIVEAU…). Les majuscules, les "
+        "accents et les espaces comptent : « Léa » et « léa » sont deux élèves différents.",
+        "<b>Attention :</b> les résultats d'un élève sont rangés sous son seul nom, quelle que soit "
+        "sa classe. Deux élèves de classes différentes ne doivent donc pas porter exactement le même "
+        "nom ; ajoutez au besoin l'initiale du nom de famille (« Léa M. » et « Léa R. »).",
+    ]),
+    ("L'élève par défaut", [
+        "Sur un ordinateur qu'utilise toujours le même élève, vous pouvez lui éviter ce choix à "
+        "chaque démarrage : choisissez la classe et l'élève, tapez le mot de passe, puis cliquez, "
+        "dans le menu « Options », sur « Mettre l'élève choisi comme élève par défaut ». Aux "
+        "démarrages suivants, la classe et l'élève s'afficheront d'eux-mêmes. « Enlever l'élève par "
+        "défaut », dans le même menu, supprime ce réglage.",
+        "À la fin d'une série, le bouton « Autre élève » de la fenêtre d'exercice permet aussi à un "
+        "camarade de prendre la suite sur le même niveau : il choisit son nom, puis clique sur "
+        "« Commencer ».",
+    ]),
+    ("4. Jouer un niveau", [
+        "MOTAVIA compte 20 niveaux principaux. Les niveaux 1 à 10 sont sur la page de départ ; le "
+        "bouton « Suite » mène aux niveaux 11 à 20, et « Début » ramène à la première page. Sept "
+        "niveaux se divisent en sous-niveaux (A, B, C…), proposés sur une page à part que le bouton "
+        "« Retour » referme : cela fait 45 exercices en tout. À côté de chaque bouton, un court "
+        "titre rappelle ce qui est travaillé :",
+        "- niveaux 1 et 2 : le genre, puis le nombre du déterminant ;",
+        "- niveaux 3 à 10 : le pluriel des noms (en -s, -x ou -z, en -au ou -eau, en -ou, en -eu, en "
+        "-al, en -ail, puis toutes les règles mêlées) ;",
+        "- niveau 11 : le pluriel des groupes nominaux, toutes règles mêlées ;",
+        "- niveaux 12 (A à C), 13 et 14 (A à D) : le masculin et le féminin des noms d'animaux, des "
+        "membres de la famille et des noms de métiers ;",
+        "- niveaux 15 (A à C), 16 (A et B) et 17 : le pluriel des groupes nominaux avec adjectifs, des "
+        "adjectifs au pluriel particulier et des adjectifs de couleur ;",
+        "- niveau 18 (A à J) : le féminin des adjectifs qualificatifs ;",
+        "- niveau 19 (A à E) : l'adjectif attribut du sujet ;",
+        "- niveau 20 (A à E) : le pluriel des noms composés.",
+    ]),
+    ("Une série de dix questions", [
+        "Un clic sur le bouton d'un niveau ouvre sa fenêtre d'exercice, et la série commence aussitôt. "
+        "Elle compte dix questions, tirées au hasard parmi les cinquante de la liste du niveau ; une "
+        "question ne revient pas dans la même série. Pour chaque question :",
+        "- l'élève lit le GN Départ et les indications (masculin, féminin, singulier, pluriel…) ;",
+        "- il clique sur « Effacer les ..... » (voir la partie 5) : les points qui marquent les mots "
+        "à écrire disparaissent de la case réponse ;",
+        "- il écrit sa réponse, puis clique sur « Valider » (la touche Entrée ne valide pas : l'élève "
+        "prend le temps de se relire) ;",
+        "- il passe à la question suivante avec « Suivant ».",
+        "Une bonne réponse du premier coup rapporte 10 points, du second coup 5 points : la série est "
+        "notée sur 100. Le score et la barre de progression ne montent qu'avec les bonnes réponses.",
+        "Après une première erreur, le message « Tu t'es trompé ! » s'affiche avec le bouton « Aide », "
+        "qui ouvre la page de règles du niveau ; l'élève la lit, revient à la fenêtre d'exercice et "
+        "corrige sa réponse. Après une seconde erreur, la bonne réponse s'affiche en rouge. Dans les "
+        "niveaux où l'on écrit une phrase entière (18J, 19C, 19D, 19E et 20E), la fenêtre montre "
+        "plutôt les mots faux et un bouton « Règles », qui ouvre la liste de toutes les pages de règles.",
+        "La réponse doit être exacte à la lettre près : les accents, les majuscules, les espaces et la "
+        "ponctuation comptent. Seule tolérance, un espace tapé après <i>l'</i> est accepté : "
+        "<i>l' arbre</i> vaut <i>l'arbre</i>.",
+        "À la fin de la série, le résultat est enregistré, puis une petite fenêtre « Bravo ! » (90 "
+        "points ou plus) ou « Fin » s'affiche quelques secondes. Les boutons « Fermer » et « Autre "
+        "élève » apparaissent alors. Une fenêtre fermée en cours de série n'enregistre rien.",
+    ]),
+    ("Les sons", [
+        "Dans le menu « Fichier », « Sons » fait entendre, sans mot de passe, un petit son à chaque "
+        "bonne réponse et à l'ouverture des fenêtres « Bravo ! » et « Fin ». Les sons sont coupés à "
+        "chaque démarrage ; en classe, pensez aux casques.",
+    ]),
+    ("5. Deux façons de jouer", [
+        "<b>GN Départ visible.</b> C'est le mode ordinaire, celui de chaque démarrage : le GN Départ "
+        "reste sous les yeux de l'élève pendant qu'il écrit. L'étiquette « GN Départ visible », sur "
+        "fond bleu clair, le rappelle sur la page de départ.",
+        "<b>GN Départ effacé.</b> Dans ce mode, le GN Départ disparaît dès que l'élève clique sur "
+        "« Effacer les ..... et le GN Départ » : il doit l'avoir bien lu et retenu, puis écrire la "
+        "réponse de mémoire. C'est un entraînement plus exigeant, qui fait travailler la mémoire "
+        "orthographique. Après une première erreur, le GN Départ réapparaît pour l'aider.",
+        "Pour choisir ce mode, tapez le mot de passe, puis cliquez, dans le menu « Options », sur "
+        "« Utiliser le BOUTON pour effacer les POINTS et les MOTS DE DEPART ». L'étiquette devient "
+        "« GN Départ effacé », sur fond rouge, et les niveaux changent de numéro : 20 de plus que "
+        "dans le mode ordinaire (le niveau 3 devient 23, le niveau 12A devient 32A, et ainsi de "
+        "suite jusqu'à 40E). Les niveaux 1 et 2 ne sont pas proposés dans ce mode. Les résultats "
+        "sont enregistrés sous ces numéros, ce qui vous permet de distinguer les deux modes. Le même "
+        "choix, avec le mot de passe, ramène au mode ordinaire. Les pages de niveaux déjà ouvertes "
+        "gardent leurs numéros jusqu'à ce qu'on les rouvre.",
+    ]),
+    ("Le bouton « Effacer les ..... »", [
+        "Dans la case réponse, cinq points (.....) marquent la place de chaque mot à écrire. Avec "
+        "l'option « Utiliser le bouton pour effacer les points qui remplacent les mots » (menu "
+        "« Options », cochée au démarrage), l'élève doit cliquer sur ce bouton avant de pouvoir "
+        "écrire : les points disparaissent et le curseur se place à l'endroit où écrire. Si vous "
+        "décochez l'option, le bouton n'apparaît plus et l'élève remplace lui-même les points en "
+        "écrivant ; c'est plus rapide, mais cela demande plus d'attention. En mode « GN Départ "
+        "effacé », le bouton est toujours présent.",
+        "Ces réglages, comme tous ceux du menu « Options », reviennent à leur valeur de départ à "
+        "chaque lancement : sons coupés, bouton des points actif, GN Départ visible, seuil de 90, "
+        "listes étendues visibles.",
+    ]),
+    ("6. Le seuil et les résultats complets", [
+        "À la fin de chaque série, une ligne s'ajoute au fichier de résultats de l'élève. Si le score "
+        "est inférieur au seuil, la série entière est aussi gardée, question par question : le GN "
+        "Départ, la première réponse de l'élève et la bonne réponse. Ce sont les résultats complets. "
+        "Une série suivante du même niveau qui atteint le seuil les efface : vous voyez ainsi d'un "
+        "coup d'œil les niveaux qui posent encore problème, et où se trouvent les erreurs.",
+        "Le seuil vaut 90 à chaque démarrage. Pour le changer, tapez le mot de passe, puis "
+        "choisissez, dans le menu « Options », « Enregistrer les résultats complets si le bilan est "
+        "inférieur à » et la valeur voulue : 95, 90, 85, 80, 75 ou 70. Le nouveau seuil vaut pour les "
+        "fenêtres d'exercice ouvertes après ce choix.",
+    ]),
+    ("7. Le mot de passe de l'enseignant", [
+        "Les élèves n'ont accès qu'à ce qui les concerne : choisir leur classe et leur nom, jouer, "
+        "lire leurs propres résultats, consulter les règles. Tout le reste (les options, les résultats "
+        "de toute la classe, l'impression, la suppression des résultats, les listes de mots) demande "
+        "le mot de passe de l'enseignant : menu « MDP », « Saisie du mot de passe ».",
+        "Le mot de passe de départ est <b>MX47HTNC</b>, en majuscules. Changez-le dès la première "
+        "utilisation : tapez-le une fois, puis choisissez « Changer le mot de passe » dans le menu "
+        "« MDP » et tapez deux fois le nouveau. Il n'est jamais écrit en clair : le fichier "
+        "MOTDEPASSE.cfg n'en garde qu'une empreinte.",
+        "Le mot de passe n'ouvre les menus de l'enseignant que le temps d'une action : après un "
+        "réglage, une impression ou une suppression, ils se referment et il faut le taper de nouveau. "
+        "Un élève qui s'installe après vous ne les trouve donc jamais ouverts. Les entrées qui "
+        "concernent l'élève choisi ne s'ouvrent que si un élève est affiché, celles qui concernent "
+        "toute la classe que si une classe est affichée.",
+        "<b>Mot de passe oublié ?</b> Fermez MOTAVIA et supprimez le fichier MOTDEPASSE.cfg du "
+        "dossier de travail : le mot de passe de départ redevient valable. Choisissez-en ensuite un "
+        "nouveau.",
+    ]),
+    ("8. Lire, imprimer et supprimer les résultats", [
+        "Toutes ces actions se trouvent dans le menu « Elèves ».",
+        "- « Lecture des résultats de l'élève choisi » (sans mot de passe) : toutes les séries de "
+        "l'élève affiché, dans l'ordre où il les a jouées, avec le niveau, le score sur 100 et la date.",
+        "- « Lecture des résultats COMPLETS de l'élève choisi » (sans mot de passe) : une fenêtre "
+        "présente les boutons de tous les niveaux ; cliquez sur un niveau pour voir, question par "
+        "question, la dernière série restée sous le seuil. La réponse de l'élève est en vert si elle "
+        "était juste, en rouge sinon. « Retour » ferme la fenêtre des niveaux.",
+        "- « Lecture des résultats de tous les élèves pour le niveau choisi » (avec le mot de passe) : "
+        "tapez un niveau, par exemple 4, 12A ou 23, puis cliquez sur « Afficher » : chaque élève de "
+        "la classe apparaît avec ses séries de ce niveau. « Effacer » vide la liste avant de passer à "
+        "un autre niveau.",
+        "<b>Imprimer.</b> Les trois entrées « Impression… » (avec le mot de passe) impriment, sur "
+        "l'imprimante par défaut, les résultats de l'élève choisi, ses résultats complets pour un "
+        "niveau choisi dans la fenêtre des niveaux, ou les résultats de toute la classe pour un "
+        "niveau que le logiciel vous demande de taper. Le message « L'imprimante est-elle prête ? » "
+        "vous laisse le temps de vérifier qu'elle est allumée et qu'elle a du papier.",
+        "<b>Supprimer.</b> « Suppression des résultats de l'élève choisi » et « Suppression des "
+        "résultats de tous les élèves de la classe choisie » (avec le mot de passe) effacent, après "
+        "confirmation, les résultats enregistrés. L'élève est aussi retiré de la liste de sa classe, "
+        "et une classe qui n'a plus d'élèves disparaît de la liste des classes : c'est ce qu'on fait "
+        "en fin d'année. Une suppression ne peut pas être annulée ; sauvegardez d'abord le dossier "
+        "de travail (partie 11) si vous voulez en garder une trace.",
+    ]),
+    ("9. Modifier les listes de mots", [
+        "Chaque niveau puise ses questions dans une liste de cinquante, le fichier « Fichier » suivi "
+        "du niveau : Fichier12A.txt sert au niveau 12A et à son double 32A. Vous pouvez la lire et "
+        "l'adapter à votre classe : tapez le mot de passe, choisissez, dans le menu « Fichier », "
+        "« Visualiser et changer des mots d'un niveau », puis cliquez sur le niveau voulu.",
+        "La fenêtre montre en haut la consigne de l'exercice, puis les questions, dix ou cinq par "
+        "page. Pour chaque question, elle donne :",
+        "- la catégorie du GN Départ (par exemple masculin, féminin, singulier ou pluriel) : "
+        "écrivez-la exactement comme dans les autres questions, car c'est elle qui décide des "
+        "indications montrées à l'élève ;",
+        "- le GN Départ ;",
+        "- le modèle de réponse, où cinq points (.....) remplacent chaque mot que l'élève doit écrire ;",
+        "- la réponse attendue, seule réponse acceptée : vérifiez-en soigneusement l'orthographe, "
+        "les accents et les espaces.",
+        "Le bouton « Suivants » passe à la page suivante ; aucune case ne doit rester vide. Sur la "
+        "dernière page, « Enregistrer » réécrit la liste, puis « Quitter » ferme la fenêtre. On ne "
+        "revient pas en arrière : pour corriger une page déjà passée, enregistrez, puis rouvrez le "
+        "niveau. La fenêtre ne se ferme qu'après l'enregistrement ; si vous ne voulez rien changer, "
+        "passez les pages et enregistrez la liste telle quelle. La consigne est enregistrée telle "
+        "qu'elle figure sur la dernière page : c'est là qu'il faut la modifier.",
+        "Les changements valent pour les fenêtres d'exercice ouvertes ensuite. Avant de modifier une "
+        "liste, gardez-en une copie : vous pourrez toujours la remettre en place en recopiant le "
+        "fichier dans le dossier de travail.",
+    ]),
+    ("10. Les pages de règles", [
+        "Le menu « Règles » ouvre à tout moment, sans mot de passe, les pages de règles : l'accord "
+        "du déterminant, le pluriel des noms, le masculin et le féminin des noms, le pluriel et le "
+        "féminin des adjectifs, le pluriel des noms composés. Chaque page rappelle la règle et donne "
+        "des exemples et des listes de mots. Ce sont les mêmes pages que le bouton « Aide » ouvre "
+        "pendant un exercice ; l'élève peut les lire à côté de sa fenêtre d'exercice, puis les "
+        "refermer avec « Fermer ».",
+        "Certaines pages proposent, à côté des listes simples, des listes étendues plus longues, par "
+        "des boutons tels que « Liste étendue » et « Liste simple ». Ces boutons n'apparaissent que si "
+        "l'option « Pouvoir visualiser les listes étendues sur certaines pages de Règles » (menu "
+        "« Options ») est cochée, ce qui est le cas au démarrage ; décochez-la pour des élèves que "
+        "de longues listes dérouteraient. La page des noms composés offre une liste par lettre de "
+        "l'alphabet, en version simple ou étendue.",
+    ]),
+    ("11. Sauvegarder le dossier de travail", [
+        "Tout le travail de vos élèves tient dans le dossier de travail. Pour le sauvegarder, fermez "
+        "MOTAVIA sur tous les postes qui l'utilisent, puis copiez le dossier entier, par exemple sur "
+        "une clé USB ou sur un autre disque, de préférence sous un nom daté (« Motavia juin »). "
+        "Faites-le régulièrement, et toujours avant de supprimer des résultats ou de modifier une "
+        "liste de mots.",
+        "Pour revenir à une sauvegarde, fermez MOTAVIA et recopiez les fichiers sauvegardés dans le "
+        "dossier de travail. C'est aussi la façon de passer à un autre ordinateur : copiez le "
+        "dossier de travail entier à la même place sur le nouvel ordinateur.",
+    ]),
+    ("12. En cas de souci", [
+        "- Les boutons des niveaux sont grisés : aucun élève n'est choisi ; passez par le menu "
+        "« Elèves ».",
+        "- Une entrée de menu reste grisée : elle demande le mot de passe, ou le choix préalable d'un "
+        "élève ou d'une classe.",
+        "- Une page ou une fenêtre d'exercice reste vide : le fichier qu'elle montre manque dans le "
+        "dossier de travail ; recopiez-le depuis une sauvegarde ou depuis les fichiers fournis avec "
+        "le logiciel (dossier content).",
+        "- Ce guide ne s'affiche pas : le fichier DOCUMENTATION.rtf doit se trouver dans le dossier "
+        "de travail.",
+    ]),
+])
+
+TEXTS["DOCUMENTATION.rtf"] = GUIDE
+
+EXPECTED_NAMES = {f"TITNIV{n}.rtf" for n in range(1, 56)} | {
+    "ConsDéb.rtf", "RTFGNDEPART.RTF", "DOCUMENTATION.rtf"}
 
 # ---------------------------------------------------------------------------
 # Writing
@@ -272,23 +581,25 @@ def french_spacing(text):
 
 
 def runs(text):
-    """Splits marked-up text into (text, key, italic) runs."""
-    out, key, italic, buf = [], False, False, ""
-    for token in re.split(r"(\{|\}|<i>|</i>)", text):
-        if token in ("{", "}", "<i>", "</i>"):
+    """Splits marked-up text into (text, key, italic, bold) runs."""
+    out, key, italic, bold, buf = [], False, False, False, ""
+    for token in re.split(r"(\{|\}|</?i>|</?b>)", text):
+        if token in ("{", "}", "<i>", "</i>", "<b>", "</b>"):
             if buf:
-                out.append((buf, key, italic))
+                out.append((buf, key, italic, bold))
                 buf = ""
             if token == "{":
                 key = True
             elif token == "}":
                 key = False
+            elif token in ("<b>", "</b>"):
+                bold = token == "<b>"
             else:
                 italic = token == "<i>"
         else:
             buf += token
     if buf:
-        out.append((buf, key, italic))
+        out.append((buf, key, italic, bold))
     return out
 
 
@@ -306,8 +617,10 @@ def escape(text):
 
 
 def paragraph_rtf(style, text):
-    size, bold, italic, colour, align = STYLES[style]
-    head = "\\pard\\%s\\plain\\f0\\fs%d" % (align, size)
+    size, bold, italic, colour, align, *rest = STYLES[style]
+    indents = rest[0] if rest else ""
+    bullet = len(rest) > 1 and rest[1]
+    head = "\\pard\\%s%s\\plain\\f0\\fs%d" % (align, indents, size)
     if colour:
         head += "\\cf%d" % colour
     if bold:
@@ -315,10 +628,14 @@ def paragraph_rtf(style, text):
     if italic:
         head += "\\i"
     parts = [head + " "]
-    for chunk, key, ital in runs(french_spacing(text)):
+    if bullet:
+        parts.append("\\'95\\enspace ")  # bullet, then a blank of half an em
+    for chunk, key, ital, strong in runs(french_spacing(text)):
         controls = ""
         if key:
             controls += "\\cf%d\\b" % RED
+        elif strong and not bold:
+            controls += "\\b"
         if ital and not italic:
             controls += "\\i"
         if controls:
@@ -335,8 +652,11 @@ def document_rtf(paragraphs):
 
 
 def plain_text(paragraphs):
-    return "\n".join("".join(chunk for chunk, _, _ in runs(french_spacing(text)))
-                     for _, text in paragraphs)
+    def shown(style, text):
+        bullet = "* " if len(STYLES[style]) > 6 and STYLES[style][6] else ""
+        return bullet + "".join(run[0] for run in runs(french_spacing(text)))
+
+    return "\n".join(shown(style, text) for style, text in paragraphs)
 
 
 def main(argv):
