@@ -346,5 +346,25 @@ TEST(StartWindow, UnwritableFolderKeepsTheProgramUsable) {
     EXPECT_TRUE(folder.messages[0].text.contains(u"SEUIL.txt"_s));
 }
 
+TEST(StartWindow, DocumentationAndAboutOpenFromTheMenuBar) {
+    WorkingFolder folder;
+    Session session;
+    StartWindow w(session);
+    w.show();
+    act(w, u"mnuDoc"_s)->trigger();
+    QWidget* doc = motavia::testing::openWindow(u"frmDoc"_s);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(w.isEnabled());  // the guide may stay open beside the start window
+
+    act(w, u"mnuApropos"_s)->trigger();
+    QWidget* about = motavia::testing::openWindow(u"frmApropos"_s);
+    ASSERT_NE(about, nullptr);
+    EXPECT_FALSE(w.isEnabled());
+    QTest::keyClick(about, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(motavia::testing::openWindow(u"frmApropos"_s), nullptr);
+}
+
 }  // namespace
 }  // namespace motavia::ui

@@ -9,6 +9,7 @@
 
 #include "catalogue/catalogue.h"
 #include "exercise/ui/exercise_window.h"
+#include "lessons/ui/doc_windows.h"
 #include "platform/ui/message_box.h"
 #include "pupils/ui/name_dialogs.h"
 #include "pupils/ui/password_dialogs.h"
@@ -198,6 +199,8 @@ void StartWindow::buildMenus() {
             [this] { openPasswordDialog(m_session); });
     connect(m_actions.value(u"mnuChangerMotDePasse"_s), &QAction::triggered, this,
             &StartWindow::onChangePassword);
+    connect(m_actions.value(u"mnuDoc"_s), &QAction::triggered, this, [this] { openDocumentation(m_session); });
+    connect(m_actions.value(u"mnuApropos"_s), &QAction::triggered, this, [this] { openAbout(m_session); });
     // A click on a checkable entry toggles its mark by itself; the model
     // decides, so every entry it knows is shown again from it afterwards.
     for (std::size_t i = 0; i < session::kEntryCount; ++i) {
