@@ -23,10 +23,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/rtf_cache.h"
 
 using namespace Qt::StringLiterals;
 
@@ -475,21 +480,17 @@ RtfView::RtfView(QWidget* parent) : QTextEdit(parent) {
 }
 
 bool RtfView::loadFile(const QString& fileName) {
-    // A bare name is looked up in the current directory by the file system itself;
-    // asking for QDir::current() first gives the same file and costs an extra call.
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A bare name is looked up in the current directory by the file system itself. A file
+    // shown before, and unchanged on disk since, is not read and parsed again.
+    const QByteArray localName = QFile::encodeName(fileName);
+    const std::shared_ptr<const rtf::Document> document =
+        rtf::DocumentCache::shared().load(std::filesystem::path(
+            std::string(localName.constData(), static_cast<std::size_t>(localName.size()))));
+    if (!document) {
         clearContent();
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        clearContent();
-        return false;
-    }
-    file.close();
-
-    showDocument(rtf::parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+    showDocument(*document);
     m_fileName = fileName;
     return true;
 }
@@ -508,6 +509,14 @@ void RtfView::showDocument(const rtf::Document& source) {
     target->clear();
     keepCursorAtStart();
     DocumentBuilder(source, *target).build();
+    // The text went in where the cursor's anchor stood and pushed it to the end: the
+    // whole document would show as selected. The anchor goes back to the start while the
+    // page size is null, where replacing the cursor costs no layout.
+    if (textCursor().hasSelection()) {
+        QTextCursor start = textCursor();
+        start.setPosition(0);
+        setTextCursor(start);
+    }
     if (!pageSize.isNull()) target->setPageSize(pageSize);
     // A pane shown already keeps its scroll position across a load: back to the top left.
     verticalScrollBar()->setValue(0);

@@ -18,6 +18,8 @@ public:
 
     // Loads a file of the current folder by name (UTF-8 name as QString).
     // Returns false, with an empty pane, when the file is missing or unreadable.
+    // Files are parsed through rtf::DocumentCache::shared(): a file unchanged on disk
+    // since a pane showed it is not read and parsed again.
     bool loadFile(const QString& fileName);
 
     // Shows an already parsed document, replacing what the pane showed.
