@@ -9,7 +9,9 @@
 
 #include "catalogue/catalogue.h"
 #include "exercise/ui/exercise_window.h"
+#include "lessons/lesson_pages.h"
 #include "lessons/ui/doc_windows.h"
+#include "lessons/ui/lesson_page.h"
 #include "platform/ui/message_box.h"
 #include "pupils/ui/name_dialogs.h"
 #include "pupils/ui/password_dialogs.h"
@@ -199,8 +201,17 @@ void StartWindow::buildMenus() {
             [this] { openPasswordDialog(m_session); });
     connect(m_actions.value(u"mnuChangerMotDePasse"_s), &QAction::triggered, this,
             &StartWindow::onChangePassword);
-    connect(m_actions.value(u"mnuDoc"_s), &QAction::triggered, this, [this] { openDocumentation(m_session); });
+    connect(m_actions.value(u"mnuDoc"_s), &QAction::triggered, this,
+            [this] { openDocumentation(m_session); });
     connect(m_actions.value(u"mnuApropos"_s), &QAction::triggered, this, [this] { openAbout(m_session); });
+    // The "Règles" entries each show their lesson page; the submenu headers show nothing.
+    for (const MenuLine& line : kMenuBar) {
+        const QString name = QString::fromUtf16(line.name);
+        if (const auto page = lessons::pageForMenuEntry(name.toStdString())) {
+            connect(m_actions.value(name), &QAction::triggered, this,
+                    [this, page = qs(*page)] { showLessonPage(m_session, page); });
+        }
+    }
     // A click on a checkable entry toggles its mark by itself; the model
     // decides, so every entry it knows is shown again from it afterwards.
     for (std::size_t i = 0; i < session::kEntryCount; ++i) {
@@ -255,6 +266,8 @@ void StartWindow::buildBody() {
 
 void StartWindow::startUp() {
     m_session.windows().add(Session::kStartWindow, this);
+    // The exercise windows' "&Aide" asks the session for a lesson page.
+    connectLessons(m_session);
     connect(&m_session, &Session::changed, this, &StartWindow::showState);
     // Blinking title.
     m_blinkTimer = new QTimer(this);

@@ -1,0 +1,198 @@
+#include "lessons/ui/lesson_page.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPen>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "lessons/ui/rules_window.h"
+#include "platform/ui/look.h"
+#include "platform/ui/rtf_view.h"
+#include "platform/ui/shape.h"
+#include "session/ui/session.h"
+
+using namespace Qt::StringLiterals;
+
+namespace motavia::ui {
+
+namespace {
+
+const QColor kPageBackground(0xC0, 0xFF, 0xFF);
+const QString kAilPage = u"frmAccNombNom8"_s;
+// A child of the session that receives its lesson-page requests.
+const QString kRequestReceiver = u"lessonPageRequests"_s;
+
+QColor toQt(const lessons::Rgb& colour) { return {colour.r, colour.g, colour.b}; }
+QRect toQt(const lessons::Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+QFont pageFont(double pointSize, bool bold, bool italic = false) {
+    QFont font = programFont(12, bold);
+    font.setPointSizeF(pointSize);
+    font.setItalic(italic);
+    return font;
+}
+
+void setTextColour(QLabel* label, const QColor& colour) {
+    if (label->palette().color(QPalette::WindowText) == colour) return;
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+}  // namespace
+
+void showLessonPage(Session& session, const QString& name) {
+    if (name == RulesWindow::kName) {
+        session.windows().showOrRaise(name, [&session] { return new RulesWindow(session); });
+        return;
+    }
+    const lessons::Page* page = lessons::findPage(name.toStdString());
+    if (page == nullptr) return;
+    session.windows().showOrRaise(name, [&session, page] {
+        if (page->closesAilPage) {
+            if (QWidget* ail = session.windows().find(kAilPage)) ail->close();
+        }
+        return new LessonPage(session, *page);
+    });
+}
+
+void connectLessons(Session& session) {
+    if (session.findChild<QObject*>(kRequestReceiver, Qt::FindDirectChildrenOnly)) return;
+    auto* receiver = new QObject(&session);
+    receiver->setObjectName(kRequestReceiver);
+    QObject::connect(&session, &Session::lessonPageRequested, receiver,
+                     [&session](const QString& page) { showLessonPage(session, page); });
+}
+
+// ---------------------------------------------------------------------------
+
+LineShape::LineShape(const QString& name, QPoint from, QPoint to, const QColor& colour, int thickness,
+                     QWidget* parent)
+    : QWidget(parent), m_colour(colour), m_thickness(std::max(thickness, 1)) {
+    setObjectName(name);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The widget covers the line and its thickness on every side.
+    const QRect bounds =
+        QRect(from, to).normalized().adjusted(-m_thickness, -m_thickness, m_thickness, m_thickness);
+    setGeometry(bounds);
+    m_from = from - bounds.topLeft();
+    m_to = to - bounds.topLeft();
+}
+
+void LineShape::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QPen pen(m_colour);
+    pen.setWidth(m_thickness);
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
+    painter.drawLine(m_from, m_to);
+}
+
+// ---------------------------------------------------------------------------
+
+LessonPage::LessonPage(Session& session, const lessons::Page& page)
+    : QWidget(nullptr, Qt::Window), m_session(session), m_state(page, session.menus().extendedLists()) {
+    prepareWindow(this, qs(page.name), qs(page.caption), kPageBackground);
+
+    // Frames and lines first, so that everything else stands over them.
+    for (const lessons::Shape& shape : page.shapes) {
+        QWidget* widget = nullptr;
+        const QRect r = toQt(shape.geometry);
+        if (shape.line) {
+            widget = new LineShape(qs(shape.name), r.topLeft(), r.topLeft() + QPoint(r.width(), r.height()),
+                                   toQt(shape.color), shape.thickness, this);
+        } else {
+            widget = new ShapeFrame(qs(shape.name), toQt(shape.color), shape.thickness, this);
+            widget->setGeometry(r);
+        }
+        m_shapes.push_back({shape.name, widget});
+    }
+    for (const lessons::Label& label : page.labels) {
+        QLabel* widget = makeLabel(this, qs(label.name), qs(label.text), toQt(label.geometry));
+        widget->setFont(pageFont(label.pointSize, label.bold, label.italic));
+        widget->setAlignment(label.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        // A text longer than its place goes on to a second line rather than out of sight.
+        widget->setWordWrap(true);
+        if (label.background)
+            paintLabel(widget, toQt(*label.background), toQt(label.color));
+        else
+            setTextColour(widget, toQt(label.color));
+        m_labels.push_back({label.name, widget});
+    }
+    // Boxes in the order of the table; an overlay box comes after the boxes it covers.
+    for (const lessons::Box& box : page.boxes) {
+        RtfView* view = makePane(this, qs(box.name), toQt(box.geometry), QString());
+        // A box is laid out when it is first shown, at the width its content
+        // leaves it. Most lists are longer than their box: keeping the room of
+        // the scroll bar from the start spares a second layout when it appears.
+        // Once shown, a box whose content fits gives that room back.
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        view->installEventFilter(this);
+        // A box that is not locked accepts typing; nothing typed is ever kept.
+        if (!box.locked) view->setReadOnly(false);
+        view->setToolTip(qs(box.toolTip));
+        m_boxes.push_back({box.name, view, std::string()});
+    }
+    for (const lessons::Button& button : page.buttons) {
+        QPushButton* widget =
+            makeButton(this, qs(button.name), qs(button.text), qs(button.toolTip), toQt(button.geometry));
+        widget->setFont(pageFont(button.pointSize, button.bold));
+        connect(widget, &QPushButton::clicked, this, [this, name = button.name] { click(name); });
+        m_buttons.push_back({button.name, widget});
+    }
+
+    showState();
+    setFixedSize(lessons::kPageWidth, lessons::kPageHeight);
+    centreOnScreen(this);
+}
+
+bool LessonPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        if (auto* view = qobject_cast<RtfView*>(watched))
+            view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LessonPage::click(const std::string& button) {
+    const lessons::PageState::Outcome outcome = m_state.click(button, m_session.menus().extendedLists());
+    showState();
+    if (!outcome.openPage.empty()) showLessonPage(m_session, qs(outcome.openPage));
+    if (outcome.close) close();
+}
+
+void LessonPage::showState() {
+    for (const LabelView& v : m_labels) {
+        const QString text = qs(m_state.text(v.name));
+        if (v.label->text() != text) v.label->setText(text);
+        if (const auto colour = m_state.color(v.name)) setTextColour(v.label, toQt(*colour));
+        if (const auto place = m_state.geometry(v.name)) v.label->setGeometry(toQt(*place));
+        v.label->setVisible(m_state.visible(v.name));
+    }
+    for (BoxView& v : m_boxes) {
+        const std::string file = m_state.boxFile(v.name);
+        if (file != v.file) {
+            // Emptied first, so that taking the scroll bar's room back lays
+            // nothing out again. A missing file leaves the box empty; the page
+            // says nothing about it.
+            v.view->clearContent();
+            v.view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            if (!file.empty()) v.view->loadFile(qs(file));
+            if (v.view->isVisible()) v.view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            v.file = file;
+        }
+        v.view->setVisible(m_state.visible(v.name));
+    }
+    for (const ButtonView& v : m_buttons) {
+        const QString text = qs(m_state.text(v.name));
+        if (v.button->text() != text) v.button->setText(text);
+        if (const auto place = m_state.geometry(v.name)) v.button->setGeometry(toQt(*place));
+        v.button->setVisible(m_state.visible(v.name));
+    }
+    for (const ShapeView& v : m_shapes) v.widget->setVisible(m_state.visible(v.name));
+}
+
+}  // namespace motavia::ui

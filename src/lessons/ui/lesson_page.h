@@ -1,0 +1,101 @@
+// The lesson pages (frmAcc...): one window class for all of them, built from
+// the page's row of the lesson table, showing what lessons::PageState says
+// the page shows after its load step and after each click. Every opener (the
+// "Règles" menu, the rules window, the exercise windows' "&Aide") goes through
+// showLessonPage().
+#pragma once
+
+#include <QColor>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+#include "lessons/lesson_pages.h"
+
+class QLabel;
+class QPushButton;
+
+namespace motavia::ui {
+
+class RtfView;
+class Session;
+
+// Shows the lesson page called `name` ("frmAccGenDet"...), or the rules window
+// for "frmRègles". A page that is open comes to the front as it is; otherwise
+// it is made in its start view (reading the extended-lists check mark now) and
+// shown, after closing frmAccNombNom8 for the pages whose load step closes it.
+// No window is disabled. An unknown name shows nothing.
+void showLessonPage(Session& session, const QString& name);
+
+// Makes every lesson page the session is asked for (Session::requestLessonPage)
+// show. A second call on the same session changes nothing.
+void connectLessons(Session& session);
+
+// A straight line drawn on a window; it never takes mouse clicks.
+class LineShape : public QWidget {
+    Q_OBJECT
+public:
+    // From `from` to `to` in the parent's coordinates.
+    LineShape(const QString& name, QPoint from, QPoint to, const QColor& colour, int thickness,
+              QWidget* parent);
+
+    QPoint from() const { return m_from + pos(); }
+    QPoint to() const { return m_to + pos(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPoint m_from;  // in the line's own coordinates
+    QPoint m_to;
+    QColor m_colour;
+    int m_thickness;
+};
+
+class LessonPage : public QWidget {
+    Q_OBJECT
+public:
+    // Makes the page in its start view; the caller shows it.
+    LessonPage(Session& session, const lessons::Page& page);
+
+    const lessons::PageState& state() const { return m_state; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void click(const std::string& button);
+    // Shows the state: visibility, texts, colours and places, and the file
+    // of each box whose file changed.
+    void showState();
+
+    struct LabelView {
+        std::string name;
+        QLabel* label;
+    };
+    struct BoxView {
+        std::string name;
+        RtfView* view;
+        std::string file;  // the file the box was last loaded with ("" when none)
+    };
+    struct ButtonView {
+        std::string name;
+        QPushButton* button;
+    };
+    struct ShapeView {
+        std::string name;
+        QWidget* widget;
+    };
+
+    Session& m_session;
+    lessons::PageState m_state;
+    std::vector<LabelView> m_labels;
+    std::vector<BoxView> m_boxes;
+    std::vector<ButtonView> m_buttons;
+    std::vector<ShapeView> m_shapes;
+};
+
+}  // namespace motavia::ui
