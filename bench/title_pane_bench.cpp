@@ -9,7 +9,8 @@
 // yet, when it is shown). BM_StartPanes makes, loads and shows the eleven panes of the
 // start window the way it does at start-up, against the same panes left empty.
 //
-// main() also prints the memory figures of rtf_memory_bench.cpp against their goal.
+// main() also prints the ratios of the other benchmark files (opening an exercise
+// window, a lesson page) and the memory figures of rtf_memory_bench.cpp against their goal.
 #include "catalogue/catalogue.h"
 #include "platform/rtf_reader.h"
 #include "platform/ui/rtf_view.h"
@@ -276,6 +277,8 @@ int main(int argc, char** argv) {
     reporter.printRatio("BM_RtfParse", "BM_Baseline_SetHtml");
     reporter.printRatio("BM_StartPanes", "BM_Baseline_StartPanesEmpty");
     reporter.printRatio("BM_ExerciseWindow_Open", "BM_Baseline_BareWidget");
+    reporter.printRatio("BM_LessonPage_OpenCold", "BM_Baseline_LessonPageBare");
+    reporter.printRatio("BM_LessonPage_OpenCached", "BM_Baseline_LessonPageBare");
     std::printf("\nRTF reader memory, counted while parsing:\n");
     reporter.printPeaks(4.0);
     std::fflush(stdout);
