@@ -10,6 +10,10 @@ tools/ folder and nowhere else:
                                    sub-level buttons of the level pages
     ConsDéb.rtf                    start window, while no pupil is chosen
     RTFGNDEPART.RTF                start window, erased-phrase mode
+    DOCUMENTATION.rtf              the teachers' guide
+    Règle1.rtf ... Règle160.rtf    the rule files of the lesson pages, and
+    PLURIEL NOMS COMPOSES   ...    the compound-noun lists: their texts are
+                                   in tools/lessons/*.txt (format below)
     DOCUMENTATION.rtf              the teachers' guide ("Documentation" menu)
 
 Each file is 8-bit RTF (Windows-1252): every byte is ASCII, letters outside
@@ -21,6 +25,20 @@ Small markup inside the texts:
     <i>...</i>  italics (examples)
     <b>...</b>  bold
 A blank before : ; ! ? and inside « » becomes a non-breaking space.
+
+Lesson files (tools/lessons/*.txt, UTF-8). A line "== <file name>" starts a
+file; each following line is a kind of line, blanks, then its text; lines
+starting with # are comments:
+    taille 11       size in points of the file's text (12 unless given)
+    titre T         title: bold, dark red, centred
+    texte T         a sentence of the rule
+    exemple T       an example: italics, dark blue
+    paire A | B     a pair shown "A → B" (singular → plural, masculine →
+                    feminine): A dark blue, B dark green
+    paires A | B ; C | D    several pairs on one line
+    mots T          a line of words
+    vide            an empty line
+The same markup as above holds inside the texts.
 
 Usage:
     python3 tools/make_content_rtf.py            write the files
@@ -570,6 +588,110 @@ EXPECTED_NAMES = {f"TITNIV{n}.rtf" for n in range(1, 56)} | {
     "ConsDéb.rtf", "RTFGNDEPART.RTF", "DOCUMENTATION.rtf"}
 
 # ---------------------------------------------------------------------------
+# Lesson files: rule files and compound-noun lists, read from tools/lessons/.
+
+LESSON_HEADER = (
+    r"{\rtf1\ansi\ansicpg1252\deff0\uc1"
+    r"{\fonttbl{\f0\froman\fcharset0 Times New Roman;}}"
+    r"{\colortbl ;\red192\green0\blue0;\red0\green0\blue128;\red0\green100\blue0;\red96\green96\blue96;}"
+)
+L_RED, L_BLUE, L_GREEN, L_GREY = 1, 2, 3, 4
+ARROW = "\u2192"
+PAIR_GAP = "\u2003\u2003"  # two em spaces between the pairs of one line
+LESSON_KINDS = ("taille", "titre", "texte", "exemple", "paire", "paires", "mots", "vide")
+
+
+class LessonError(Exception):
+    pass
+
+
+def read_lessons(folder):
+    """Reads every tools/lessons/*.txt: {file name: [(kind, text)]}, in file order."""
+    files = {}
+    for path in sorted(folder.glob("*.txt")):
+        current = None
+        for number, raw in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            line = raw.rstrip()
+            where = "%s:%d" % (path.name, number)
+            if not line.strip() or line.lstrip().startswith("#"):
+                continue
+            if line.startswith("=="):
+                name = line[2:].strip()
+                if name in files:
+                    raise LessonError("%s: %s given twice" % (where, name))
+                current = files.setdefault(name, [])
+                continue
+            if current is None:
+                raise LessonError("%s: text before the first file name" % where)
+            kind, _, text = line.strip().partition(" ")
+            if kind not in LESSON_KINDS:
+                raise LessonError("%s: unknown kind of line %r" % (where, kind))
+            text = text.strip()
+            if kind in ("paire", "paires"):
+                for pair in text.split(" ; "):
+                    if pair.count(" | ") != 1:
+                        raise LessonError("%s: a pair is two sides joined by ' | ': %r" % (where, pair))
+            current.append((kind, text))
+    return files
+
+
+def lesson_runs(text, colour):
+    """RTF of marked-up text in a colour, key endings red and bold."""
+    parts = []
+    for chunk, key, italic, bold in runs(french_spacing(text)):
+        controls = "\\cf%d" % (L_RED if key else colour)
+        if key or bold:
+            controls += "\\b"
+        if italic:
+            controls += "\\i"
+        parts.append("{%s %s}" % (controls, escape(chunk, unicode_ok=True)))
+    return "".join(parts)
+
+
+def pair_rtf(pair):
+    left, right = (side.strip() for side in pair.split(" | "))
+    arrow = escape(ARROW, unicode_ok=True)
+    return "%s{\\cf%d  %s }%s" % (lesson_runs(left, L_BLUE), L_GREY, arrow, lesson_runs(right, L_GREEN))
+
+
+def lesson_rtf(lines):
+    size = 12
+    body = []
+    for kind, text in lines:
+        if kind == "taille":
+            size = float(text.replace(",", "."))
+            continue
+        fs = int(round(size * 2))
+        if kind == "titre":
+            body.append("\\pard\\qc\\sa40\\plain\\f0\\fs%d\\b %s" % (fs + 2, lesson_runs(text, L_RED)))
+        elif kind == "texte":
+            body.append("\\pard\\ql\\plain\\f0\\fs%d %s" % (fs, lesson_runs(text, 0)))
+        elif kind == "exemple":
+            body.append("\\pard\\ql\\li113\\plain\\f0\\fs%d\\i %s" % (fs, lesson_runs(text, L_BLUE)))
+        elif kind in ("paire", "paires"):
+            pairs = escape(PAIR_GAP, unicode_ok=True).join(pair_rtf(p) for p in text.split(" ; "))
+            body.append("\\pard\\ql\\li57\\plain\\f0\\fs%d %s" % (fs, pairs))
+        elif kind == "mots":
+            body.append("\\pard\\ql\\li57\\plain\\f0\\fs%d %s" % (fs, lesson_runs(text, L_BLUE)))
+        elif kind == "vide":
+            body.append("\\pard\\plain\\f0\\fs%d " % fs)
+    return (LESSON_HEADER + "\r\n" + "\\par\r\n".join(body) + "}\r\n").encode("ascii")
+
+
+def lesson_plain(lines):
+    out = []
+    for kind, text in lines:
+        if kind == "taille":
+            continue
+        if kind in ("paire", "paires"):
+            shown = "    ".join(" → ".join(s.strip() for s in p.split(" | ")) for p in text.split(" ; "))
+        else:
+            shown = text
+        out.append("".join(run[0] for run in runs(french_spacing(shown))))
+    return "\n".join(out)
+
+
+# ---------------------------------------------------------------------------
 # Writing
 
 NBSP = "\u00a0"
@@ -603,7 +725,7 @@ def runs(text):
     return out
 
 
-def escape(text):
+def escape(text, unicode_ok=False):
     out = []
     for ch in text:
         if ch in "\\{}":
@@ -611,7 +733,14 @@ def escape(text):
         elif ord(ch) < 128:
             out.append(ch)
         else:
-            byte = ch.encode("cp1252")  # raises for a letter outside Windows-1252
+            try:
+                byte = ch.encode("cp1252")
+            except UnicodeEncodeError:
+                if not unicode_ok:
+                    raise  # a letter outside Windows-1252 in a text that must not have one
+                code = ord(ch)
+                out.append("\\u%d?" % (code - 65536 if code > 32767 else code))
+                continue
             out.append("\\'%02x" % byte[0])
     return "".join(out)
 
@@ -669,10 +798,25 @@ def main(argv):
         m = re.fullmatch(r"TITNIV(\d+)\.rtf", name)
         return (0, int(m.group(1)), "") if m else (1, 0, name)
 
+    try:
+        lessons = read_lessons(pathlib.Path(__file__).resolve().parent / "lessons")
+    except LessonError as error:
+        sys.exit(str(error))
+    clash = set(lessons) & set(TEXTS)
+    if clash:
+        sys.exit("lesson files named like other files: %s" % sorted(clash))
+
+    def lesson_order(name):
+        m = re.fullmatch(r"Règle(\d+)\.rtf", name)
+        return (0, int(m.group(1)), "") if m else (1, 0, name)
+
     if "--print" in argv:
         for name in sorted(TEXTS, key=order):
             print("== " + name)
             print(plain_text(TEXTS[name]).replace(NBSP, "~"))
+        for name in sorted(lessons, key=lesson_order):
+            print("== " + name)
+            print(lesson_plain(lessons[name]).replace(NBSP, "~"))
         return
 
     content = (pathlib.Path(__file__).resolve().parent.parent / "content").resolve()
@@ -685,7 +829,12 @@ def main(argv):
         path = bytes(content) + b"/" + name.encode("utf-8")
         with open(path, "wb") as f:
             f.write(document_rtf(TEXTS[name]))
-    print("%d files written in %s" % (len(TEXTS), content))
+    for name in sorted(lessons, key=lesson_order):
+        if "/" in name or name.startswith("."):
+            sys.exit("refusing to write outside %s: %s" % (content, name))
+        with open(bytes(content) + b"/" + name.encode("utf-8"), "wb") as f:
+            f.write(lesson_rtf(lessons[name]))
+    print("%d files written in %s" % (len(TEXTS) + len(lessons), content))
 
 
 if __name__ == "__main__":
