@@ -860,10 +860,9 @@ std::vector<Page> adjectiveGenderPages() {
     r.toggles = {{"cmd3", {3}}, {"cmd1", {4}}, {"cmd2", {5}}};
     letters.push_back(r);
 
-    // The first list of the s page has no extended version: its toggle keeps 128.
     AdjectiveGender s = letterPage("frmAccGenAdjs", "s");
     s.rules = {{0, 127}, {1, 129}, {2, 132}};
-    s.lists = {{4, 128, 128}, {5, 130, 131}, {6, 133, 134}};
+    s.lists = {{4, 128, 161}, {5, 130, 131}, {6, 133, 134}};
     s.toggles = {{"cmd1", {4}}, {"cmd2", {5}}, {"cmd3", {6}}};
     letters.push_back(s);
 
@@ -1062,9 +1061,9 @@ std::string compoundListFileName(ListKind kind, std::string_view letterGroup) {
 const std::vector<LetterButton>& letterButtons() {
     static const std::vector<LetterButton> buttons = [] {
         const std::array<std::pair<std::string_view, std::string_view>, 21> rows{{
-            {"A", "A"}, {"B", "B"}, {"C", "C"},    {"D", "D"}, {"E", "E"}, {"F", "F"},  {"G", "G"},
-            {"H", "H"}, {"I", "I"}, {"J-K", "JK"}, {"L", "L"}, {"M", "M"}, {"N", "N"},  {"O", "O"},
-            {"P", "P"}, {"Q", "Q"}, {"R", "R"},    {"S", "S"}, {"T", "T"}, {"U-V", ""}, {"W-Z", ""},
+            {"A", "A"}, {"B", "B"}, {"C", "C"},    {"D", "D"}, {"E", "E"}, {"F", "F"},    {"G", "G"},
+            {"H", "H"}, {"I", "I"}, {"J-K", "JK"}, {"L", "L"}, {"M", "M"}, {"N", "N"},    {"O", "O"},
+            {"P", "P"}, {"Q", "Q"}, {"R", "R"},    {"S", "S"}, {"T", "T"}, {"U-V", "UV"}, {"W-Z", "WZ"},
         }};
         std::vector<LetterButton> out;
         for (const auto& [caption, group] : rows) {

@@ -130,11 +130,12 @@ std::string ruleFileName(int number);
 enum class ListKind : std::uint8_t { Simple, Extended };
 std::string compoundListFileName(ListKind kind, std::string_view letterGroup);
 
-// The letter group of each of the 21 letter buttons ("" for "U-V" and "W-Z",
-// which have no list), and their captions.
+// The letter group of each of the 21 letter buttons ("JK" for "J-K", "UV" for
+// "U-V", "WZ" for "W-Z"), and their captions. A button whose group is "" has
+// no list and leaves the list box as it is.
 struct LetterButton {
     std::string caption;  // "A", ..., "J-K", ..., "W-Z"
-    std::string group;    // "A", ..., "JK", ...; "" when the button has no list
+    std::string group;    // "A", ..., "JK", ..., "WZ"; "" when the button has no list
 };
 const std::vector<LetterButton>& letterButtons();
 

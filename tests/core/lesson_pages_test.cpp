@@ -154,7 +154,7 @@ TEST(LessonPageTable, EveryRuleFileButNinetyIsShownSomewhere) {
         });
     }
     std::set<std::string> expected;
-    for (int n = 1; n <= 160; ++n)
+    for (int n = 1; n <= 161; ++n)
         if (n != 90) expected.insert(ruleFileName(n));
     EXPECT_EQ(shown, expected);
 }
@@ -400,7 +400,7 @@ TEST(LessonFiles, RuleAndCompoundListNames) {
         EXPECT_FALSE(l.caption.empty());
         groups += l.group.empty() ? "-" : l.group;
     }
-    EXPECT_EQ(groups, "ABCDEFGHIJKLMNOPQRST--");
+    EXPECT_EQ(groups, "ABCDEFGHIJKLMNOPQRSTUVWZ");
     EXPECT_EQ(letters[9].caption, "J-K");
     EXPECT_EQ(letters[19].caption, "U-V");
     EXPECT_EQ(letters[20].caption, "W-Z");
@@ -513,7 +513,7 @@ TEST(LessonListToggle, CaptionsAndFilesSwitchAndComeBack) {
          {{"RTB(5)", "Règle158.rtf"}, {"RTB(6)", "Règle160.rtf"}}},
         {"frmAccGenAdjn", "cmd3", "Liste étendue", "Liste simple", {{"RTB(5)", "Règle102.rtf"}}},
         {"frmAccGenAdjr", "cmd3", "Liste étendue", "Liste simple", {{"RTB(3)", "Règle120.rtf"}}},
-        {"frmAccGenAdjs", "cmd1", "Liste étendue", "Liste simple", {{"RTB(4)", "Règle128.rtf"}}},
+        {"frmAccGenAdjs", "cmd1", "Liste étendue", "Liste simple", {{"RTB(4)", "Règle161.rtf"}}},
         {"frmAccGenAdjs", "cmd2", "Liste étendue", "Liste simple", {{"RTB(5)", "Règle131.rtf"}}},
         {"frmAccGenAdjx", "cmd1", "Liste étendue", "Liste simple", {{"RTB(2)", "Règle149.rtf"}}},
     };
@@ -663,8 +663,9 @@ TEST(LessonCompoundNouns, ListKindLettersAndDepart) {
     state.click("cmdLettre(9)", true);
     EXPECT_EQ(state.boxFile("RTB5"), "PLURIEL NOMS COMPOSES   ETENDU   JK.rtf");
     state.click("cmdLettre(19)", true);
+    EXPECT_EQ(state.boxFile("RTB5"), "PLURIEL NOMS COMPOSES   ETENDU   UV.rtf");
     state.click("cmdLettre(20)", true);
-    EXPECT_EQ(state.boxFile("RTB5"), "PLURIEL NOMS COMPOSES   ETENDU   JK.rtf");
+    EXPECT_EQ(state.boxFile("RTB5"), "PLURIEL NOMS COMPOSES   ETENDU   WZ.rtf");
     state.click("cmdLettre(18)", true);
     EXPECT_EQ(state.boxFile("RTB5"), "PLURIEL NOMS COMPOSES   ETENDU   T.rtf");
 

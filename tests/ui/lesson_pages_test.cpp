@@ -90,7 +90,7 @@ struct LessonPageTest : ::testing::Test {
     }
     // Every rule file, each with its own text: "fichier 1"...
     void writeRules() {
-        for (int n = 1; n <= 160; ++n) writeFile(lessons::ruleFileName(n), "fichier " + std::to_string(n));
+        for (int n = 1; n <= 161; ++n) writeFile(lessons::ruleFileName(n), "fichier " + std::to_string(n));
     }
     // What a box showing `file` shows: the file's text, or nothing.
     QString textOf(const std::string& file) const {
@@ -184,7 +184,7 @@ TEST_F(LessonPageTest, EveryPageOpensInItsStartView) {
 // the text of the file it names (a file not written shows nothing).
 TEST_F(LessonPageTest, ShowsTheStateEachClickGives) {
     writeRules();
-    for (const char* group : {"A", "JK"}) {
+    for (const char* group : {"A", "JK", "WZ"}) {
         writeFile(lessons::compoundListFileName(lessons::ListKind::Simple, group),
                   std::string("simple ") + group);
         writeFile(lessons::compoundListFileName(lessons::ListKind::Extended, group),
@@ -222,8 +222,8 @@ TEST_F(LessonPageTest, ShowsTheStateEachClickGives) {
     EXPECT_EQ(str(child<QLabel>(compound, u"Label1"_s)->text()), "Listes étendues");
     click(compound, u"cmdLettre(9)"_s);
     EXPECT_EQ(str(shown(compound, u"RTB5"_s)), "etendu JK");
-    click(compound, u"cmdLettre(20)"_s);  // "W-Z" has no list
-    EXPECT_EQ(str(shown(compound, u"RTB5"_s)), "etendu JK");
+    click(compound, u"cmdLettre(20)"_s);  // "W-Z"
+    EXPECT_EQ(str(shown(compound, u"RTB5"_s)), "etendu WZ");
 }
 
 // A box is loaded only when the file it shows changes: text typed into a box
@@ -243,13 +243,14 @@ TEST_F(LessonPageTest, ListToggleLoadsOnlyTheBoxesItSwitches) {
     EXPECT_EQ(str(child<QPushButton>(page, u"cmd1"_s)->text()), "Listes étendues");
     EXPECT_EQ(str(shown(page, u"RTB(6)"_s)), "fichier 151");
 
-    // The first list of the s page has one version: its toggle leaves it as it is.
+    // The first list of the s page: its toggle shows the extended list and back.
     QWidget* s = open(u"frmAccGenAdjs"_s);
     ASSERT_NE(s, nullptr);
-    child<RtfView>(s, u"RTB(4)"_s)->setPlainText(u"tapé"_s);
     click(s, u"cmd1"_s);
     EXPECT_EQ(str(child<QPushButton>(s, u"cmd1"_s)->text()), "Liste simple");
-    EXPECT_EQ(str(shown(s, u"RTB(4)"_s)), "tapé");
+    EXPECT_EQ(str(shown(s, u"RTB(4)"_s)), "fichier 161");
+    click(s, u"cmd1"_s);
+    EXPECT_EQ(str(shown(s, u"RTB(4)"_s)), "fichier 128");
 }
 
 TEST_F(LessonPageTest, ScrollBarOnlyBesideAListLongerThanItsBox) {

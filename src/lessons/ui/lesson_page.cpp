@@ -124,13 +124,9 @@ LessonPage::LessonPage(Session& session, const lessons::Page& page)
     }
     // Boxes in the order of the table; an overlay box comes after the boxes it covers.
     for (const lessons::Box& box : page.boxes) {
+        // A box is laid out when it is first shown, at its whole width: the lists a
+        // page shows when it opens fit their boxes, so most boxes are laid out once.
         RtfView* view = makePane(this, qs(box.name), toQt(box.geometry), QString());
-        // A box is laid out when it is first shown, at the width its content
-        // leaves it. Most lists are longer than their box: keeping the room of
-        // the scroll bar from the start spares a second layout when it appears.
-        // Once shown, a box whose content fits gives that room back.
-        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        view->installEventFilter(this);
         // A box that is not locked accepts typing; nothing typed is ever kept.
         if (!box.locked) view->setReadOnly(false);
         view->setToolTip(qs(box.toolTip));
@@ -147,14 +143,6 @@ LessonPage::LessonPage(Session& session, const lessons::Page& page)
     showState();
     setFixedSize(lessons::kPageWidth, lessons::kPageHeight);
     centreOnScreen(this);
-}
-
-bool LessonPage::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show) {
-        if (auto* view = qobject_cast<RtfView*>(watched))
-            view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void LessonPage::click(const std::string& button) {
@@ -175,13 +163,11 @@ void LessonPage::showState() {
     for (BoxView& v : m_boxes) {
         const std::string file = m_state.boxFile(v.name);
         if (file != v.file) {
-            // Emptied first, so that taking the scroll bar's room back lays
-            // nothing out again. A missing file leaves the box empty; the page
-            // says nothing about it.
-            v.view->clearContent();
-            v.view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            if (!file.empty()) v.view->loadFile(qs(file));
-            if (v.view->isVisible()) v.view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            // A missing file leaves the box empty; the page says nothing about it.
+            if (file.empty())
+                v.view->clearContent();
+            else
+                v.view->loadFile(qs(file));
             v.file = file;
         }
         v.view->setVisible(m_state.visible(v.name));

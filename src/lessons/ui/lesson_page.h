@@ -63,9 +63,6 @@ public:
 
     const lessons::PageState& state() const { return m_state; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void click(const std::string& button);
     // Shows the state: visibility, texts, colours and places, and the file
