@@ -7,10 +7,8 @@
 // page is opened again or shares files with another. Goal: the cached opening
 // costs at most 1.5 times its baseline.
 //
-// The rule files are stand-ins written by the benchmark into a temporary working
-// folder, with the shape of the real ones: a coloured title, then 15 to 30 lines,
-// each a masculine and a feminine word in two colours. They carry a modification
-// time an hour old, as installed files do.
+// The rule files are the shipped ones (content/), copied into a temporary working
+// folder with a modification time an hour old, as installed files have.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -35,20 +33,6 @@ using motavia::lessons::Page;
 
 const char* const kPageName = "frmAccGenAdjn";
 
-// A rule file of `lines` lines: a title, then pairs of words in two colours.
-std::string standInRule(int number, int lines) {
-    std::string rtf =
-        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}"
-        "{\\colortbl;\\red192\\green0\\blue0;\\red0\\green0\\blue192;\\red0\\green128\\blue0;}"
-        "\\pard\\qc\\f0\\fs28\\b\\cf1 R\\'e8gle " +
-        std::to_string(number) + " : le f\\'e9minin des adjectifs en n\\b0\\par\\pard\\fs24 ";
-    for (int i = 0; i < lines; ++i) {
-        const std::string k = std::to_string(i + 1);
-        rtf += "\\cf2 ancien" + k + "\\tab\\cf3 ancienne" + k + "\\par ";
-    }
-    return rtf + "}";
-}
-
 // A working folder holding every rule file of the page, an hour old.
 class BenchFolder {
 public:
@@ -57,10 +41,8 @@ public:
         const auto write = [](int number) {
             if (number == 0) return;
             const std::string name = motavia::lessons::ruleFileName(number);
-            QFile file(QString::fromStdString(name));
-            if (!file.open(QIODevice::WriteOnly)) return;
-            file.write(QByteArray::fromStdString(standInRule(number, 15 + number % 16)));
-            file.close();
+            const QString file = QString::fromStdString(name);
+            if (!QFile::copy(QDir(QStringLiteral(MOTAVIA_CONTENT)).filePath(file), file)) return;
             std::filesystem::last_write_time(
                 std::filesystem::path(name),
                 std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
