@@ -74,6 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t textBytes = 0;
     for (const auto& paragraph : doc.paragraphs()) {
         if (paragraph.leftIndent < -100000 || paragraph.leftIndent > 100000) std::abort();
+        if (paragraph.emptyFormat != motavia::rtf::kNoFormat &&
+            (paragraph.emptyFormat >= table.size() || paragraph.endRun != paragraph.firstRun))
+            std::abort();
         const motavia::rtf::CharFormat* previous = nullptr;
         for (const motavia::rtf::Run run : doc.runs(paragraph)) {
             if (run.text.empty()) std::abort();  // runs always hold text

@@ -1303,7 +1303,9 @@ private:
             openTable();
         else
             closeTable();
-        doc_.endParagraph(para);
+        // A paragraph without text takes the height of the character format in force.
+        const std::uint32_t emptyFormat = doc_.hasOpenRuns() ? kNoFormat : formatIndex(state().chars);
+        doc_.endParagraph(para, emptyFormat);
         listTextSeen_ = false;
         previousNumbered_ = numberedParagraph_;
         if (numberedParagraph_) previousNumbering_ = extras.numbering;
@@ -1502,11 +1504,13 @@ void Document::appendText(std::string_view utf8, std::uint32_t format) {
     }
 }
 
-void Document::endParagraph(const ParagraphFormat& format) {
+void Document::endParagraph(const ParagraphFormat& format, std::uint32_t emptyFormat) {
     Paragraph paragraph;
     static_cast<ParagraphFormat&>(paragraph) = format;
     paragraph.firstRun = openFirstRun();
     paragraph.endRun = static_cast<std::uint32_t>(runs_.size());
+    if (paragraph.endRun == paragraph.firstRun && emptyFormat < formats_.size())
+        paragraph.emptyFormat = emptyFormat;
     paragraphs_.push_back(paragraph);
     openRuns_ = false;
 }

@@ -52,9 +52,14 @@ struct ParagraphFormat {
 
 // A paragraph: its format and the range of the document's runs that make it
 // (Document::runs gives them).
+inline constexpr std::uint32_t kNoFormat = 0xFFFFFFFF;
+
 struct Paragraph : ParagraphFormat {
     std::uint32_t firstRun = 0;
     std::uint32_t endRun = 0;  // one past the last run
+    // For a paragraph without text: the character format in force at its end, which
+    // sets its height (an index in Document::formats()); kNoFormat otherwise.
+    std::uint32_t emptyFormat = kNoFormat;
 };
 
 // The character that stands in the text where a picture goes (U+FFFC, in UTF-8).
@@ -209,8 +214,9 @@ public:
     void appendText(std::string_view utf8, std::uint32_t format);
     // True when text was appended since the last paragraph ended.
     bool hasOpenRuns() const { return openRuns_; }
-    // Ends the paragraph in progress, with or without runs, and gives it its format.
-    void endParagraph(const ParagraphFormat& format);
+    // Ends the paragraph in progress, with or without runs, and gives it its format; a
+    // paragraph without runs keeps `emptyFormat` (an index of the table) for its height.
+    void endParagraph(const ParagraphFormat& format, std::uint32_t emptyFormat = kNoFormat);
     // Appends a picture to the paragraph in progress: its mark joins the text with the format.
     void appendPicture(Picture picture, std::uint32_t format);
     // The number of paragraphs ended so far.

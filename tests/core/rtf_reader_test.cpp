@@ -417,6 +417,17 @@ TEST(RtfModel, FormatsAreSharedAndEqualNeighboursMerged) {
     }
 }
 
+TEST(RtfModel, EmptyParagraphsKeepTheFormatInForce) {
+    const Document doc = parse(R"({\rtf1 a\par{\fs48\b\par}\par})");
+    expectCompact(doc);
+    ASSERT_EQ(doc.paragraphs().size(), 3u);
+    EXPECT_EQ(doc.paragraphs()[0].emptyFormat, kNoFormat);  // it has text
+    ASSERT_LT(doc.paragraphs()[1].emptyFormat, doc.formats().size());
+    EXPECT_EQ(doc.formats()[doc.paragraphs()[1].emptyFormat], CharFormat(plain().size(48).bold()));
+    ASSERT_LT(doc.paragraphs()[2].emptyFormat, doc.formats().size());
+    EXPECT_EQ(doc.formats()[doc.paragraphs()[2].emptyFormat], CharFormat(plain()));
+}
+
 TEST(RtfModel, DocumentBuiltByHand) {
     Document doc;
     const std::uint32_t plainFormat = doc.addFormat({});

@@ -520,6 +520,20 @@ TEST(RtfView, ShowDocumentWithoutRunsOrParagraphsDoesNotCrash) {
     EXPECT_EQ(view.toPlainText(), u"\nmilieu\n"_s);
 }
 
+// An empty paragraph is as tall as the text size in force where it ends, as in the word
+// processor that wrote it: a large blank line stays large, a small one small.
+TEST(RtfView, EmptyParagraphsTakeTheSizeInForce) {
+    RtfView view;
+    view.showDocument(motavia::rtf::parse(R"({\rtf1 a\par{\fs48\par}{\fs12\par}b\par\par})"));
+    ASSERT_EQ(view.document()->blockCount(), 5);
+    const auto sizeOf = [&](int block) {
+        return view.document()->findBlockByNumber(block).charFormat().fontPointSize();
+    };
+    EXPECT_EQ(sizeOf(1), 24.0);
+    EXPECT_EQ(sizeOf(2), 6.0);
+    EXPECT_EQ(sizeOf(4), 12.0);  // the default size
+}
+
 // Whatever was shown before and however far it was scrolled, a load opens at the top of
 // the new document, with the cursor at its start: in a pane shown at the time, and in one
 // shown only afterwards.

@@ -159,8 +159,10 @@ public:
 
 private:
     // The character format of a paragraph's own block; it sets the height of an empty one.
-    const QTextCharFormat& blockChars(const rtf::Document::RunList& runs) const {
-        return runs.empty() ? m_plain : m_formats[runs.front().formatIndex];
+    const QTextCharFormat& blockChars(const rtf::Paragraph& paragraph,
+                                      const rtf::Document::RunList& runs) const {
+        if (!runs.empty()) return m_formats[runs.front().formatIndex];
+        return paragraph.emptyFormat < m_formats.size() ? m_formats[paragraph.emptyFormat] : m_plain;
     }
 
     // Adds a paragraph to the text outside tables.
@@ -169,10 +171,10 @@ private:
         if (m_blockFree) {
             // The document's first block, or the one after a table, is there already.
             m_cursor.setBlockFormat(blockFormat(paragraph));
-            m_cursor.setBlockCharFormat(blockChars(runs));
+            m_cursor.setBlockCharFormat(blockChars(paragraph, runs));
             m_blockFree = false;
         } else {
-            m_cursor.insertBlock(blockFormat(paragraph), blockChars(runs));
+            m_cursor.insertBlock(blockFormat(paragraph), blockChars(paragraph, runs));
         }
         insertRuns(m_cursor, runs);
     }
@@ -388,7 +390,7 @@ private:
                 }
                 const rtf::Paragraph& paragraph = m_source.paragraphs()[index];
                 const rtf::Document::RunList runs = m_source.runs(paragraph);
-                shown.setFormat(makeCellFormat(*cell.cell, blockChars(runs)));
+                shown.setFormat(makeCellFormat(*cell.cell, blockChars(paragraph, runs)));
                 QTextCursor cursor = shown.firstCursorPosition();
                 cursor.setBlockFormat(blockFormat(paragraph));
                 insertRuns(cursor, runs);
@@ -407,7 +409,7 @@ private:
             const rtf::Paragraph& paragraph = m_source.paragraphs()[index];
             const rtf::Document::RunList runs = m_source.runs(paragraph);
             if (runs.empty() && !empty) continue;
-            cursor.insertBlock(blockFormat(paragraph), blockChars(runs));
+            cursor.insertBlock(blockFormat(paragraph), blockChars(paragraph, runs));
             insertRuns(cursor, runs);
         }
     }
