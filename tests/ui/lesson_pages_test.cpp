@@ -2,6 +2,7 @@
 // (frmRègles), opened the ways the program opens them: the "Règles" menu, the
 // rules window's buttons and the exercise windows' "&Aide".
 #include "lessons/ui/lesson_page.h"
+#include "platform/ui/shape.h"
 
 #include <QAction>
 #include <QLabel>

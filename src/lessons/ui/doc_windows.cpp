@@ -20,7 +20,6 @@ const QString kDocumentation = u"frmDoc"_s;
 const QString kAbout = u"frmApropos"_s;
 const QString kGuideFile = u"DOCUMENTATION.rtf"_s;
 
-const QColor kBrown(0x80, 0x40, 0x00);
 const QColor kAboutBlue(0x00, 0x00, 0xC0);
 const QColor kAboutOrange(0xC0, 0x40, 0x00);
 const QColor kAboutGrey(0x40, 0x40, 0x40);
@@ -33,12 +32,6 @@ constexpr int kAboutHeight = 520;
 // A title bar with the caption alone: no close, minimise or maximise box.
 constexpr auto kTitleOnly = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
-QFont timesFont(qreal pointSize, bool bold) {
-    QFont font = programFont(12, bold);
-    font.setPointSizeF(pointSize);
-    return font;
-}
-
 // A label of the About window: its text colour on the window's white.
 QLabel* makeAboutLabel(QWidget* parent, const QString& name, const QString& text, const QColor& colour,
                        const QFont& font, const QRect& geometry) {
@@ -46,9 +39,7 @@ QLabel* makeAboutLabel(QWidget* parent, const QString& name, const QString& text
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    setTextColour(label, colour);
     return label;
 }
 
@@ -65,7 +56,7 @@ void openAbout(Session& session) {
 // ---------------------------------------------------------------------------
 
 DocumentationWindow::DocumentationWindow(QWidget* parent) : QWidget(parent, Qt::Window | kTitleOnly) {
-    prepareWindow(this, kDocumentation, u"MOTAVIA   2007         Documentation"_s, kBrown);
+    prepareWindow(this, kDocumentation, u"MOTAVIA   2007         Documentation"_s, colours::kBrown);
 
     // The title in a thick frame at the top centre.
     const QRect frame((kDocWidth - 280) / 2, 8, 280, 76);
@@ -113,7 +104,7 @@ AboutDialog::AboutDialog(Session& session)
     prepareWindow(this, kAbout, u"A propos "_s, Qt::white);
 
     QLabel* name =
-        makeAboutLabel(this, u"Label1"_s, u"MOTAVIA"_s, colours::kTitleRed, timesFont(36, false), QRect());
+        makeAboutLabel(this, u"Label1"_s, u"MOTAVIA"_s, colours::kTitleRed, programFont(36, false), QRect());
     name->setWordWrap(false);
     name->adjustSize();  // sized to its text
     name->move((kAboutWidth - name->width()) / 2, 24);
@@ -121,15 +112,15 @@ AboutDialog::AboutDialog(Session& session)
     makeAboutLabel(this, u"Label5"_s,
                    u"Logiciel d'entraînement à la maîtrise des accords en genre et en nombre dans le "
                    u"groupe nominal"_s,
-                   kAboutBlue, timesFont(18, true), QRect(30, 104, kAboutWidth - 60, 112));
+                   kAboutBlue, programFont(18, true), QRect(30, 104, kAboutWidth - 60, 112));
     makeAboutLabel(this, u"Label6"_s, u" 20 niveaux principaux de difficulté variable et des sous-niveaux"_s,
-                   Qt::black, timesFont(13, true), QRect(20, 230, kAboutWidth - 40, 48));
+                   Qt::black, programFont(13, true), QRect(20, 230, kAboutWidth - 40, 48));
     makeAboutLabel(this, u"Label7"_s,
                    u"18 niveaux secondaires faisant appel à la mémoire et des sous-niveaux"_s, kAboutOrange,
-                   timesFont(13, true), QRect(20, 286, kAboutWidth - 40, 48));
+                   programFont(13, true), QRect(20, 286, kAboutWidth - 40, 48));
 
     // One line made of two labels, centred together.
-    const QFont creditFont = timesFont(15.75, false);
+    const QFont creditFont = programFont(15.75, false);
     const QFontMetrics metrics(creditFont);
     const QString by = u"développé par "_s;
     const QString team = u"l'équipe MOTAVIA"_s;

@@ -1,12 +1,7 @@
 #include "lessons/ui/lesson_page.h"
 
-#include <QEvent>
 #include <QLabel>
-#include <QPainter>
-#include <QPen>
 #include <QPushButton>
-
-#include <algorithm>
 
 #include "lessons/ui/rules_window.h"
 #include "platform/ui/look.h"
@@ -27,20 +22,6 @@ const QString kRequestReceiver = u"lessonPageRequests"_s;
 
 QColor toQt(const lessons::Rgb& colour) { return {colour.r, colour.g, colour.b}; }
 QRect toQt(const lessons::Rect& r) { return {r.x, r.y, r.width, r.height}; }
-
-QFont pageFont(double pointSize, bool bold, bool italic = false) {
-    QFont font = programFont(12, bold);
-    font.setPointSizeF(pointSize);
-    font.setItalic(italic);
-    return font;
-}
-
-void setTextColour(QLabel* label, const QColor& colour) {
-    if (label->palette().color(QPalette::WindowText) == colour) return;
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
 
 }  // namespace
 
@@ -69,30 +50,6 @@ void connectLessons(Session& session) {
 
 // ---------------------------------------------------------------------------
 
-LineShape::LineShape(const QString& name, QPoint from, QPoint to, const QColor& colour, int thickness,
-                     QWidget* parent)
-    : QWidget(parent), m_colour(colour), m_thickness(std::max(thickness, 1)) {
-    setObjectName(name);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    // The widget covers the line and its thickness on every side.
-    const QRect bounds =
-        QRect(from, to).normalized().adjusted(-m_thickness, -m_thickness, m_thickness, m_thickness);
-    setGeometry(bounds);
-    m_from = from - bounds.topLeft();
-    m_to = to - bounds.topLeft();
-}
-
-void LineShape::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    QPen pen(m_colour);
-    pen.setWidth(m_thickness);
-    pen.setCapStyle(Qt::FlatCap);
-    painter.setPen(pen);
-    painter.drawLine(m_from, m_to);
-}
-
-// ---------------------------------------------------------------------------
-
 LessonPage::LessonPage(Session& session, const lessons::Page& page)
     : QWidget(nullptr, Qt::Window), m_session(session), m_state(page, session.menus().extendedLists()) {
     prepareWindow(this, qs(page.name), qs(page.caption), kPageBackground);
@@ -112,7 +69,7 @@ LessonPage::LessonPage(Session& session, const lessons::Page& page)
     }
     for (const lessons::Label& label : page.labels) {
         QLabel* widget = makeLabel(this, qs(label.name), qs(label.text), toQt(label.geometry));
-        widget->setFont(pageFont(label.pointSize, label.bold, label.italic));
+        widget->setFont(programFont(label.pointSize, label.bold, label.italic));
         widget->setAlignment(label.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
         // A text longer than its place goes on to a second line rather than out of sight.
         widget->setWordWrap(true);
@@ -135,7 +92,7 @@ LessonPage::LessonPage(Session& session, const lessons::Page& page)
     for (const lessons::Button& button : page.buttons) {
         QPushButton* widget =
             makeButton(this, qs(button.name), qs(button.text), qs(button.toolTip), toQt(button.geometry));
-        widget->setFont(pageFont(button.pointSize, button.bold));
+        widget->setFont(programFont(button.pointSize, button.bold));
         connect(widget, &QPushButton::clicked, this, [this, name = button.name] { click(name); });
         m_buttons.push_back({button.name, widget});
     }

@@ -5,8 +5,6 @@
 // showLessonPage().
 #pragma once
 
-#include <QColor>
-#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -33,27 +31,6 @@ void showLessonPage(Session& session, const QString& name);
 // Makes every lesson page the session is asked for (Session::requestLessonPage)
 // show. A second call on the same session changes nothing.
 void connectLessons(Session& session);
-
-// A straight line drawn on a window; it never takes mouse clicks.
-class LineShape : public QWidget {
-    Q_OBJECT
-public:
-    // From `from` to `to` in the parent's coordinates.
-    LineShape(const QString& name, QPoint from, QPoint to, const QColor& colour, int thickness,
-              QWidget* parent);
-
-    QPoint from() const { return m_from + pos(); }
-    QPoint to() const { return m_to + pos(); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QPoint m_from;  // in the line's own coordinates
-    QPoint m_to;
-    QColor m_colour;
-    int m_thickness;
-};
 
 class LessonPage : public QWidget {
     Q_OBJECT

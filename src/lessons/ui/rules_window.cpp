@@ -14,6 +14,7 @@
 #include "lessons/lesson_pages.h"
 #include "lessons/ui/lesson_page.h"
 #include "platform/ui/look.h"
+#include "platform/ui/shape.h"
 #include "session/ui/session.h"
 
 using namespace Qt::StringLiterals;
@@ -24,7 +25,6 @@ const QString RulesWindow::kName = u"frmRègles"_s;
 
 namespace {
 
-const QColor kBrown(0x80, 0x40, 0x00);
 const QColor kLightGrey(0xE0, 0xE0, 0xE0);
 const QColor kFrameYellow(0xFF, 0xFF, 0x00);
 
@@ -63,12 +63,6 @@ std::array<int, kRowCount + 1> rowTops() {
     return tops;
 }
 
-QFont buttonFont(double pointSize) {
-    QFont font = programFont(12, true);
-    font.setPointSizeF(pointSize);
-    return font;
-}
-
 struct RowLayout {
     QFont font;
     std::vector<int> widths;
@@ -80,7 +74,7 @@ RowLayout fitRow(const std::vector<QString>& captions) {
     const int room = kRight - kLeft - kButtonGap * static_cast<int>(captions.size() - 1);
     const int count = static_cast<int>(captions.size());
     for (double points = kButtonPoints;; points -= 0.75) {
-        RowLayout layout{buttonFont(points), {}};
+        RowLayout layout{programFont(points, true), {}};
         const QFontMetrics metrics(layout.font);
         int total = 0;
         for (const QString& caption : captions) {
@@ -98,7 +92,7 @@ RowLayout fitRow(const std::vector<QString>& captions) {
 }  // namespace
 
 RulesWindow::RulesWindow(Session& session) : QWidget(nullptr, Qt::Window), m_session(session) {
-    prepareWindow(this, kName, u"MOTAVIA     Règles"_s, kBrown);
+    prepareWindow(this, kName, u"MOTAVIA     Règles"_s, colours::kBrown);
 
     QLabel* title = makeLabel(this, u"lblTitre"_s, u" MOTAVIA "_s, QRect(kLeft, 6, 260, 58));
     title->setFont(programFont(36));

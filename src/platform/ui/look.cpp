@@ -7,9 +7,11 @@ using namespace Qt::StringLiterals;
 
 namespace motavia::ui {
 
-QFont programFont(int pointSize, bool bold) {
-    QFont font(u"Times New Roman"_s, pointSize);
+QFont programFont(qreal pointSize, bool bold, bool italic) {
+    QFont font(u"Times New Roman"_s);
+    font.setPointSizeF(pointSize);
     font.setBold(bold);
+    font.setItalic(italic);
     return font;
 }
 
@@ -41,6 +43,13 @@ void paintLabel(QLabel* label, const QColor& background, const QColor& text) {
     palette.setColor(QPalette::WindowText, text);
     label->setPalette(palette);
     label->setAutoFillBackground(true);
+}
+
+void setTextColour(QLabel* label, const QColor& text) {
+    if (label->palette().color(QPalette::WindowText) == text) return;
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, text);
+    label->setPalette(palette);
 }
 
 RtfView* makePane(QWidget* parent, const QString& name, const QRect& geometry, const QString& fileName) {

@@ -26,10 +26,11 @@ inline const QColor kCyan{0, 255, 255};
 inline const QColor kModeRed{255, 0, 0};
 inline const QColor kClassOrange{255, 204, 153};
 inline const QColor kPupilBlue{204, 230, 255};
+inline const QColor kBrown{128, 64, 0};
 }  // namespace colours
 
-// Font of every text of the program's windows.
-QFont programFont(int pointSize, bool bold = false);
+// Font of every text of the program's windows (Times New Roman), at any size.
+QFont programFont(qreal pointSize, bool bold = false, bool italic = false);
 
 // Fills a widget's background with a colour.
 void paintBackground(QWidget* widget, const QColor& colour);
@@ -43,6 +44,9 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
 
 // Sets a label's background and text colours.
 void paintLabel(QLabel* label, const QColor& background, const QColor& text);
+
+// Sets a label's text colour; its background is left as it is.
+void setTextColour(QLabel* label, const QColor& text);
 
 // A read-only title pane named `name`, loaded from `fileName`.
 RtfView* makePane(QWidget* parent, const QString& name, const QRect& geometry, const QString& fileName);

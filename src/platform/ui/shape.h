@@ -1,8 +1,9 @@
-// A rectangle frame drawn with a coloured border, placed around other
-// controls; it never takes mouse clicks.
+// Frames and lines drawn on a window: a rectangle with a coloured border,
+// placed around other controls, and a straight line. Neither takes mouse clicks.
 #pragma once
 
 #include <QColor>
+#include <QPoint>
 #include <QWidget>
 
 namespace motavia::ui {
@@ -22,6 +23,27 @@ protected:
 private:
     QColor m_border;
     int m_width;
+};
+
+// A straight line drawn on a window; it never takes mouse clicks.
+class LineShape : public QWidget {
+    Q_OBJECT
+public:
+    // From `from` to `to` in the parent's coordinates.
+    LineShape(const QString& name, QPoint from, QPoint to, const QColor& colour, int thickness,
+              QWidget* parent);
+
+    QPoint from() const { return m_from + pos(); }
+    QPoint to() const { return m_to + pos(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPoint m_from;  // in the line's own coordinates
+    QPoint m_to;
+    QColor m_colour;
+    int m_thickness;
 };
 
 }  // namespace motavia::ui
