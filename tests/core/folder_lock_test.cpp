@@ -16,6 +16,7 @@
 namespace motavia::folderlock {
 namespace {
 
+using motavia::testing::bytesOf;
 using motavia::testing::code;
 using motavia::testing::codeAsUnprivilegedUser;
 using motavia::testing::exitCodeOfChild;
@@ -23,20 +24,12 @@ using motavia::testing::exitCodesOfChildrenAtOnce;
 using motavia::testing::goneProcess;
 using motavia::testing::kCannotDropPrivileges;
 using motavia::testing::kUnprivileged;
+using motavia::testing::putBytes;
 using motavia::testing::runningAsRoot;
 using motavia::testing::ShortLockWait;
 using motavia::testing::storedUnder;
 using motavia::testing::TempFolder;
 using textfile::Status;
-
-void putBytes(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-}
-
-std::string bytesOf(const std::filesystem::path& file) {
-    return textfile::readBytes(file).value_or("<missing>");
-}
 
 // A lock file as another process would have written it.
 std::string lockMadeBy(long long pid, const std::string& computer) {

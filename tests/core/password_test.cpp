@@ -16,17 +16,10 @@
 namespace motavia::pupils {
 namespace {
 
+using motavia::testing::bytesOf;
+using motavia::testing::putBytes;
 using motavia::testing::TempFolder;
 using State = PasswordSetting::State;
-
-std::string bytesOf(const std::filesystem::path& file) {
-    return textfile::readBytes(file).value_or("<missing>");
-}
-
-void putBytes(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-}
 
 std::filesystem::path passwordFileIn(const TempFolder& dir) { return dir / std::string(kPasswordFile); }
 

@@ -18,6 +18,7 @@
 namespace motavia::registers {
 namespace {
 
+using motavia::testing::bytesOf;
 using motavia::testing::ChildAlongside;
 using motavia::testing::code;
 using motavia::testing::codeAsUnprivilegedUser;
@@ -25,21 +26,13 @@ using motavia::testing::exitCodeOfChild;
 using motavia::testing::exitCodesOfChildrenAtOnce;
 using motavia::testing::kCannotDropPrivileges;
 using motavia::testing::kUnprivileged;
+using motavia::testing::putBytes;
 using motavia::testing::runningAsRoot;
 using motavia::testing::ShortLockWait;
 using motavia::testing::storedUnder;
 using motavia::testing::TempFolder;
 using Names = std::vector<std::string>;
 using Change = std::function<void(Names&)>;
-
-void putBytes(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-}
-
-std::string bytesOf(const std::filesystem::path& file) {
-    return textfile::readBytes(file).value_or("<missing>");
-}
 
 // What the name dialogs do when a name is added: nothing when it is there.
 Change adding(const std::string& name) {

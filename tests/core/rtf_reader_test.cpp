@@ -858,11 +858,6 @@ TEST(RtfTable, BordersAndShading) {
 // ---------------------------------------------------------------------------
 // Pictures.
 
-std::string tinyPng() {
-    std::ifstream in(std::string(MOTAVIA_FIXTURES) + "/rtf/tiny.png", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(RtfPicture, PngOfAFewPixels) {
     const Document doc = parse(readFixture("picture_png.rtf"));
     expectCompact(doc);
@@ -870,7 +865,7 @@ TEST(RtfPicture, PngOfAFewPixels) {
     ASSERT_EQ(doc.pictures().size(), 1u);  // the copy for older readers is not shown
     const Picture& picture = doc.pictures()[0];
     EXPECT_EQ(picture.kind, Picture::Kind::Png);
-    EXPECT_EQ(picture.data, tinyPng());
+    EXPECT_EQ(picture.data, readFixture("tiny.png"));
     EXPECT_EQ(picture.widthTwips, 900);
     EXPECT_EQ(picture.heightTwips, 600);
 

@@ -10,16 +10,9 @@
 namespace motavia::session {
 namespace {
 
+using motavia::testing::bytesOf;
+using motavia::testing::putBytes;
 using motavia::testing::TempFolder;
-
-void putBytes(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-}
-
-std::string bytesOf(const std::filesystem::path& file) {
-    return textfile::readBytes(file).value_or("<missing>");
-}
 
 TEST(SessionState, StartUpWithoutDefaultPupil) {
     TempFolder dir;

@@ -1,12 +1,16 @@
-// A fresh empty folder for a test, removed afterwards.
+// A fresh empty folder for a test, removed afterwards, and the two ways the
+// tests put bytes into a file and read them back.
 #pragma once
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 
 #include <unistd.h>
+
+#include "catalogue/text_file.h"
 
 namespace motavia::testing {
 
@@ -33,5 +37,16 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// Writes a file as another program would: exactly these bytes.
+inline void putBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+}
+
+// A file's bytes, or "<missing>" when it cannot be read.
+inline std::string bytesOf(const std::filesystem::path& file) {
+    return textfile::readBytes(file).value_or("<missing>");
+}
 
 }  // namespace motavia::testing

@@ -16,6 +16,7 @@
 namespace motavia::textfile {
 namespace {
 
+using motavia::testing::bytesOf;
 using motavia::testing::code;
 using motavia::testing::codeAsUnprivilegedUser;
 using motavia::testing::exitCodeOfChild;
@@ -23,16 +24,10 @@ using motavia::testing::exitCodesOfChildrenAtOnce;
 using motavia::testing::goneProcess;
 using motavia::testing::kCannotDropPrivileges;
 using motavia::testing::kUnprivileged;
+using motavia::testing::putBytes;
 using motavia::testing::runningAsRoot;
 using motavia::testing::storedUnder;
 using motavia::testing::TempFolder;
-
-std::string bytesOf(const std::filesystem::path& file) { return readBytes(file).value_or("<missing>"); }
-
-void putBytes(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-}
 
 TEST(SplitLines, KeepsLinesExactly) {
     const struct {
