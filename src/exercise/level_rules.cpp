@@ -13,53 +13,59 @@ namespace {
 using enum CategoryRule;
 using enum DotsRule;
 using enum HelpRule;
+using enum Correction;
 
 // After a second wrong answer the starting phrase is shown again with the
 // expected answer; levels 3 and 4 leave it shown or hidden as it was.
 constexpr bool kPhraseBack = true;
 constexpr bool kPhraseKept = false;
 
-constexpr std::array<LevelSettings, 40> kLevels{{
-    {"1", Gender, Remove, Layout::A, Page, "frmAccGenDet", kPhraseBack},
-    {"2", Number, Remove, Layout::A, Page, "frmAccNomDet", kPhraseBack},
-    {"3", Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom1", kPhraseKept},
-    {"4", Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom2", kPhraseKept},
-    {"5", Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom3", kPhraseBack},
-    {"6", Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom4", kPhraseBack},
-    {"7", Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom5", kPhraseBack},
-    {"8", Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom6", kPhraseBack},
-    {"9", Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom8", kPhraseBack},
-    {"10", Number, RemoveCaretAtEnd, Layout::A, Level10, "", kPhraseBack},
-    {"11", Number, Empty, Layout::A, Level11, "", kPhraseBack},
-    {"12A", Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrAnimDom", kPhraseBack},
-    {"12B", Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrAnimSau", kPhraseBack},
-    {"12C", Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrAnimaux", kPhraseBack},
-    {"13", Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrMembFam", kPhraseBack},
-    {"14A", Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrMétInvE", kPhraseBack},
-    {"14B", Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrMétEuse", kPhraseBack},
-    {"14C", Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrMétEre", kPhraseBack},
-    {"14D", Gender, RemoveCaretAtEnd, Layout::A, Level14D, "", kPhraseBack},
-    {"15A", Number, RemoveCutOne, Layout::A, Page, "frmAccNombAdj1", kPhraseBack},
-    {"15B", Number, RemoveCutOne, Layout::A, Page, "frmAccNombAdj1", kPhraseBack},
-    {"15C", Number, RemoveCutTwo, Layout::A, Page, "frmAccNombAdj1", kPhraseBack},
-    {"16A", Number, RemoveCutOne, Layout::A, Page, "frmAccNombAdj2", kPhraseBack},
-    {"16B", Number, RemoveCutOne, Layout::A, Page, "frmAccNombAdj3", kPhraseBack},
-    {"17", Number, RemoveCutOneOrTwo, Layout::A, Page, "frmAccNombAdj4", kPhraseBack},
-    {"18A", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjVoy", kPhraseBack},
-    {"18B", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjcdfgk", kPhraseBack},
-    {"18C", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjl", kPhraseBack},
-    {"18D", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjn", kPhraseBack},
-    {"18E", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjr", kPhraseBack},
-    {"18F", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjs", kPhraseBack},
-    {"18G", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjt", kPhraseBack},
-    {"18H", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjx", kPhraseBack},
-    {"18I", AdjectiveGender, RemoveCaretAtEnd, Layout::C, Level18I, "", kPhraseBack},
-    {"19A", Attribute19A, RemoveBlankAndDots, Layout::B, Level19A, "", kPhraseBack},
-    {"19B", Attribute19B, RemoveBlankAndDots, Layout::B, Level19B, "", kPhraseBack},
-    {"20A", Fixed, RemoveCaretAtEnd, Layout::B, Page, "frmAccNombNomComp", kPhraseBack},
-    {"20B", Fixed, RemoveCaretAtEnd, Layout::B, Page, "frmAccNombNomComp", kPhraseBack},
-    {"20C", Fixed, RemoveCaretAtEnd, Layout::B, Page, "frmAccNombNomComp", kPhraseBack},
-    {"20D", Fixed, RemoveCaretAtEnd, Layout::B, Page, "frmAccNombNomComp", kPhraseBack},
+constexpr std::array<LevelSettings, 45> kLevels{{
+    {"1", Message, Gender, Remove, Layout::A, Page, "frmAccGenDet", kPhraseBack},
+    {"2", Message, Number, Remove, Layout::A, Page, "frmAccNomDet", kPhraseBack},
+    {"3", Message, Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom1", kPhraseKept},
+    {"4", Message, Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom2", kPhraseKept},
+    {"5", Message, Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom3", kPhraseBack},
+    {"6", Message, Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom4", kPhraseBack},
+    {"7", Message, Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom5", kPhraseBack},
+    {"8", Message, Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom6", kPhraseBack},
+    {"9", Message, Number, RemoveCaretAtEnd, Layout::A, Page, "frmAccNombNom8", kPhraseBack},
+    {"10", Message, Number, RemoveCaretAtEnd, Layout::A, Level10, "", kPhraseBack},
+    {"11", Message, Number, Empty, Layout::A, Level11, "", kPhraseBack},
+    {"12A", Message, Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrAnimDom", kPhraseBack},
+    {"12B", Message, Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrAnimSau", kPhraseBack},
+    {"12C", Message, Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrAnimaux", kPhraseBack},
+    {"13", Message, Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrMembFam", kPhraseBack},
+    {"14A", Message, Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrMétInvE", kPhraseBack},
+    {"14B", Message, Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrMétEuse", kPhraseBack},
+    {"14C", Message, Gender, RemoveCaretAtEnd, Layout::A, Page, "frmAccGenrMétEre", kPhraseBack},
+    {"14D", Message, Gender, RemoveCaretAtEnd, Layout::A, Level14D, "", kPhraseBack},
+    {"15A", Message, Number, RemoveCutOne, Layout::A, Page, "frmAccNombAdj1", kPhraseBack},
+    {"15B", Message, Number, RemoveCutOne, Layout::A, Page, "frmAccNombAdj1", kPhraseBack},
+    {"15C", Message, Number, RemoveCutTwo, Layout::A, Page, "frmAccNombAdj1", kPhraseBack},
+    {"16A", Message, Number, RemoveCutOne, Layout::A, Page, "frmAccNombAdj2", kPhraseBack},
+    {"16B", Message, Number, RemoveCutOne, Layout::A, Page, "frmAccNombAdj3", kPhraseBack},
+    {"17", Message, Number, RemoveCutOneOrTwo, Layout::A, Page, "frmAccNombAdj4", kPhraseBack},
+    {"18A", Message, AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjVoy", kPhraseBack},
+    {"18B", Message, AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjcdfgk", kPhraseBack},
+    {"18C", Message, AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjl", kPhraseBack},
+    {"18D", Message, AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjn", kPhraseBack},
+    {"18E", Message, AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjr", kPhraseBack},
+    {"18F", Message, AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjs", kPhraseBack},
+    {"18G", Message, AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjt", kPhraseBack},
+    {"18H", Message, AdjectiveGender, RemoveCaretAtEnd, Layout::C, Page, "frmAccGenAdjx", kPhraseBack},
+    {"18I", Message, AdjectiveGender, RemoveCaretAtEnd, Layout::C, Level18I, "", kPhraseBack},
+    {"18J", WrongWords, AdjectiveGender, Empty, Layout::D, Rules, "", kPhraseBack},
+    {"19A", Message, Attribute19A, RemoveBlankAndDots, Layout::B, Level19A, "", kPhraseBack},
+    {"19B", Message, Attribute19B, RemoveBlankAndDots, Layout::B, Level19B, "", kPhraseBack},
+    {"19C", WrongWords, Attribute19A, RemoveBlankAndDots, Layout::D, Rules, "", kPhraseBack},
+    {"19D", WrongWords, Attribute19B, RemoveBlankAndDots, Layout::D, Rules, "", kPhraseBack},
+    {"19E", WrongWords, FromRecord, RemoveDotsAndBlank, Layout::B, Rules, "", kPhraseBack},
+    {"20A", Message, Fixed, RemoveCaretAtEnd, Layout::B, Page, "frmAccNombNomComp", kPhraseBack},
+    {"20B", Message, Fixed, RemoveCaretAtEnd, Layout::B, Page, "frmAccNombNomComp", kPhraseBack},
+    {"20C", Message, Fixed, RemoveCaretAtEnd, Layout::B, Page, "frmAccNombNomComp", kPhraseBack},
+    {"20D", Message, Fixed, RemoveCaretAtEnd, Layout::B, Page, "frmAccNombNomComp", kPhraseBack},
+    {"20E", WrongWords, FromRecord, RemoveDotsAndBlank, Layout::B, Rules, "", kPhraseBack},
 }};
 
 // --- Character-wise helpers. Texts are UTF-8; the endings the rules look at
@@ -182,7 +188,7 @@ std::string_view pageOfLevel19B(std::string_view phrase) {
 
 }  // namespace
 
-std::span<const LevelSettings> oneAnswerLevels() { return kLevels; }
+std::span<const LevelSettings> levelSettings() { return kLevels; }
 
 const LevelSettings* findLevel(std::string_view visibleCode) {
     const auto it = std::find_if(kLevels.begin(), kLevels.end(),
@@ -190,7 +196,7 @@ const LevelSettings* findLevel(std::string_view visibleCode) {
     return it == kLevels.end() ? nullptr : &*it;
 }
 
-CategoryTexts categoryTexts(CategoryRule rule, std::string_view category) {
+CategoryTexts categoryTexts(CategoryRule rule, std::string_view category, std::string_view targetLabel) {
     switch (rule) {
         case Gender: return {std::string(category), category == "masculin" ? "féminin" : "masculin"};
         case Number: return {std::string(category), category == "singulier" ? "pluriel" : "singulier"};
@@ -207,6 +213,7 @@ CategoryTexts categoryTexts(CategoryRule rule, std::string_view category) {
             return {masculine ? "masc sing" : "fém sing", masculine ? "masc plur" : "fém plur"};
         }
         case Fixed: return {"singulier", "pluriel"};
+        case FromRecord: return {std::string(category), std::string(targetLabel)};
     }
     return {};
 }
@@ -232,8 +239,112 @@ DotsEdit applyDots(DotsRule rule, std::string_view answerTemplate) {
             return {std::string(dropLastChars(removed, cut)), Caret::End};
         }
         case RemoveBlankAndDots: return {replaceAll(answerTemplate, " .....", ""), Caret::BeforeLast};
+        case RemoveDotsAndBlank: return {replaceAll(answerTemplate, "..... ", ""), Caret::BeforeLast};
     }
     return {std::string(answerTemplate), Caret::Start};
+}
+
+namespace {
+
+// What a removing rule takes out of the template at each gap.
+std::string_view removedText(DotsRule rule) {
+    switch (rule) {
+        case RemoveBlankAndDots: return " .....";
+        case RemoveDotsAndBlank: return "..... ";
+        default: return kDots;
+    }
+}
+
+std::vector<std::string> cutAt(std::string_view text, std::string_view separator) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (std::size_t hit; (hit = text.find(separator, start)) != std::string_view::npos;
+         start = hit + separator.size())
+        pieces.emplace_back(text.substr(start, hit - start));
+    pieces.emplace_back(text.substr(start));
+    return pieces;
+}
+
+// Fills the gaps between `pieces` so as to make `expected`, each piece taken
+// at its first place after the previous gap; the last piece ends the answer.
+std::optional<std::vector<std::string>> fillGaps(const std::vector<std::string>& pieces,
+                                                 std::string_view expected) {
+    if (!expected.starts_with(pieces.front())) return std::nullopt;
+    if (pieces.size() == 1) {
+        if (expected != pieces.front()) return std::nullopt;
+        return std::vector<std::string>{};
+    }
+    const std::string& last = pieces.back();
+    if (expected.size() < pieces.front().size() + last.size() || !expected.ends_with(last)) return std::nullopt;
+    const std::size_t end = expected.size() - last.size();
+    std::vector<std::string> fills;
+    std::size_t pos = pieces.front().size();
+    for (std::size_t i = 1; i + 1 < pieces.size(); ++i) {
+        // A gap holds at least one character: look for the piece one further on.
+        const std::size_t hit = pos + 1 > end ? std::string_view::npos : expected.find(pieces[i], pos + 1);
+        if (hit == std::string_view::npos || hit + pieces[i].size() > end) return std::nullopt;
+        fills.emplace_back(expected.substr(pos, hit - pos));
+        pos = hit + pieces[i].size();
+    }
+    if (end <= pos) return std::nullopt;
+    fills.emplace_back(expected.substr(pos, end - pos));
+    return fills;
+}
+
+}  // namespace
+
+std::optional<Completion> completion(DotsRule rule, std::string_view answerTemplate, std::string_view expected) {
+    Completion result;
+    switch (rule) {
+        case Empty: result.pieces = {"", ""}; break;
+        case RemoveCutOne:
+        case RemoveCutTwo:
+        case RemoveCutOneOrTwo:
+            // The cut leaves the text before the gaps; the pupil goes on from the end.
+            result.pieces = {applyDots(rule, answerTemplate).text, ""};
+            break;
+        default: result.pieces = cutAt(answerTemplate, removedText(rule)); break;
+    }
+    if (result.pieces.size() < 2) return std::nullopt;  // no gap at all
+    auto fills = fillGaps(result.pieces, expected);
+    if (!fills) return std::nullopt;
+    result.fills = std::move(*fills);
+    const std::size_t lastGap = result.fills.size() - 1;
+    switch (applyDots(rule, answerTemplate).caret) {
+        case Caret::Start:
+            if (!result.pieces.front().empty()) return std::nullopt;
+            result.caretGap = 0;
+            break;
+        case Caret::End:
+            if (!result.pieces.back().empty()) return std::nullopt;
+            result.caretGap = lastGap;
+            break;
+        case Caret::BeforeLast:
+            if (codec::charCount(result.pieces.back()) != 1) return std::nullopt;
+            result.caretGap = lastGap;
+            break;
+    }
+    return result;
+}
+
+std::vector<std::string_view> cutAtBlanks(std::string_view text) {
+    std::vector<std::string_view> words;
+    if (text.empty()) return words;
+    std::size_t start = 0;
+    for (std::size_t blank; (blank = text.find(' ', start)) != std::string_view::npos; start = blank + 1)
+        words.push_back(text.substr(start, blank - start));
+    words.push_back(text.substr(start));
+    return words;
+}
+
+std::array<std::optional<std::string>, kWrongWordSlots> wrongWords(std::string_view normalisedAnswer,
+                                                                     std::string_view expected) {
+    const std::vector<std::string_view> typed = cutAtBlanks(normalisedAnswer);
+    const std::vector<std::string_view> wanted = cutAtBlanks(expected);
+    std::array<std::optional<std::string>, kWrongWordSlots> shown;
+    for (std::size_t i = 0; i < kWrongWordSlots && i < typed.size(); ++i)
+        if (i >= wanted.size() || typed[i] != wanted[i]) shown[i] = std::string(typed[i]);
+    return shown;
 }
 
 std::string normaliseAnswer(std::string_view boxText) { return replaceAll(boxText, "l' ", "l'"); }
@@ -256,6 +367,7 @@ std::vector<std::string> helpPages(const LevelSettings& level, std::string_view 
         case Level18I: open(pageOfLevel18I(phrase)); break;
         case Level19A: open(pageOfLevel19A(phrase, expected, label1)); break;
         case Level19B: open(pageOfLevel19B(phrase)); break;
+        case Rules: open(kRulesWindow); break;
     }
     return pages;
 }
@@ -265,6 +377,7 @@ ButtonPlaces buttonPlaces(Layout layout) {
         case Layout::A: return {4560, 5640, 3780, 5415, 16, 12, std::nullopt};
         case Layout::B: return {4860, 5663, 3795, 5663, 14, 12, std::nullopt};
         case Layout::C: return {4860, 5663, 3795, 5475, 14, 12, 3840};
+        case Layout::D: return {4860, 5663, 3795, 5475, 14, 12, std::nullopt};
     }
     return {};
 }

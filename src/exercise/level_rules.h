@@ -1,10 +1,13 @@
-// What each one-answer level does its own way: how the category labels are
-// filled, how the dots button edits the answer box, where the buttons stand,
-// which lesson page "Aide" opens, and whether the starting phrase comes back
-// after a second wrong answer. One row per level; the exercise window is the
-// same for all of them.
+// What each level does its own way: how the category labels are filled, how
+// the dots button edits the answer box, where the buttons stand, how a first
+// wrong answer is met (a message and "Aide", or the wrong-word panel and
+// "Règles" for the sentence levels), which lesson page help opens, and
+// whether the starting phrase comes back after a second wrong answer. One row
+// per level; the exercise window is the same for all of them.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,7 +22,8 @@ enum class CategoryRule {
     AdjectiveGender,  // 18A-18I
     Attribute19A,
     Attribute19B,
-    Fixed,  // 20A-20D: "singulier" / "pluriel" whatever the category
+    Fixed,       // 20A-20D: "singulier" / "pluriel" whatever the category
+    FromRecord,  // 19E, 20E: the item's own starting and target labels, as read
 };
 
 enum class DotsRule {
@@ -29,17 +33,30 @@ enum class DotsRule {
     RemoveCutOne,        // removed, then the last character dropped
     RemoveCutTwo,        // removed, then the last two characters dropped
     RemoveCutOneOrTwo,   // level 17: two when the text ended with "..... ..... .....", else one
-    RemoveBlankAndDots,  // every " ....." removed, caret before the last character (19A, 19B)
+    RemoveBlankAndDots,  // every " ....." removed, caret before the last character (19A-19D)
+    RemoveDotsAndBlank,  // every "..... " removed, caret before the last character (19E, 20E)
 };
 
 enum class Caret { Start, End, BeforeLast };
 
-enum class Layout { A, B, C };
+// D is C with the dots button kept in its place in erased-phrase mode (18J,
+// 19C, 19D).
+enum class Layout { A, B, C, D };
 
-enum class HelpRule { Page, Level10, Level11, Level14D, Level18I, Level19A, Level19B };
+// Rules: the sentence levels' "Règles" button opens the rules window.
+enum class HelpRule { Page, Level10, Level11, Level14D, Level18I, Level19A, Level19B, Rules };
+
+// How a first wrong answer is met.
+enum class Correction {
+    Message,     // "Tu t'es trompé !" and "Aide"; "Regarde la bonne réponse" after a second miss
+    WrongWords,  // the wrong-word panel and "Règles"; no message at all
+};
+
+inline constexpr std::string_view kRulesWindow = "frmRègles";
 
 struct LevelSettings {
-    std::string_view visible;  // "1" ... "20D" (the 40 one-answer levels)
+    std::string_view visible;  // "1" ... "20E" (the 45 visible levels)
+    Correction correction;
     CategoryRule category;
     DotsRule dots;
     Layout layout;
@@ -50,11 +67,10 @@ struct LevelSettings {
     bool phraseBackAfterTwoMisses;
 };
 
-// The 40 one-answer levels, in catalogue order.
-std::span<const LevelSettings> oneAnswerLevels();
+// The 45 visible levels, in catalogue order.
+std::span<const LevelSettings> levelSettings();
 
-// The row of a visible code; nullptr for the sentence levels (18J, 19C, 19D,
-// 19E, 20E) and for anything that is no visible code.
+// The row of a visible code; nullptr for anything that is no visible code.
 const LevelSettings* findLevel(std::string_view visibleCode);
 
 struct CategoryTexts {
@@ -62,7 +78,9 @@ struct CategoryTexts {
     std::string label2;  // class the pupil writes
     bool operator==(const CategoryTexts&) const = default;
 };
-CategoryTexts categoryTexts(CategoryRule rule, std::string_view category);
+// `category` is the item's category (its starting label for FromRecord),
+// `targetLabel` the target label of a record that has one.
+CategoryTexts categoryTexts(CategoryRule rule, std::string_view category, std::string_view targetLabel = {});
 
 struct DotsEdit {
     std::string text;
@@ -71,6 +89,35 @@ struct DotsEdit {
 };
 // What the dots button leaves in the answer box.
 DotsEdit applyDots(DotsRule rule, std::string_view answerTemplate);
+
+// How the pupil completes what the dots button leaves in the box: `pieces`
+// are the box's text cut where the gaps were, `fills` what goes in each gap,
+// so that pieces[0] + fills[0] + pieces[1] + ... + pieces.back() is the
+// expected answer. The rule puts the caret in gap `caretGap`. No completion
+// when the box keeps text the answer does not have, when a gap would stay
+// empty, or when the caret would stand anywhere but in a gap.
+struct Completion {
+    std::vector<std::string> pieces;
+    std::vector<std::string> fills;  // one fewer than the pieces
+    std::size_t caretGap = 0;
+    bool operator==(const Completion&) const = default;
+};
+std::optional<Completion> completion(DotsRule rule, std::string_view answerTemplate, std::string_view expected);
+
+// The words of a text cut at every blank: two blanks in a row give an empty
+// word between them, a blank at either end an empty first or last word. An
+// empty text has no words.
+std::vector<std::string_view> cutAtBlanks(std::string_view text);
+
+// The wrong-word panel has five word labels.
+inline constexpr std::size_t kWrongWordSlots = 5;
+
+// What the wrong-word panel shows after a first wrong answer: for each of the
+// first five positions, the pupil's word when it differs from the expected
+// answer's word there (or the answer has none), else nothing. A position
+// where the pupil wrote no word shows nothing.
+std::array<std::optional<std::string>, kWrongWordSlots> wrongWords(std::string_view normalisedAnswer,
+                                                                     std::string_view expected);
 
 // Every "l' " (lower-case l, apostrophe, blank) becomes "l'"; nothing else changes.
 std::string normaliseAnswer(std::string_view boxText);
@@ -92,6 +139,7 @@ struct ButtonPlaces {
     int dotsFontVisible;               // points
     int dotsFontErased;                // points
     std::optional<int> dotsTopErased;  // layout C puts the dots button higher in erased-phrase mode
+    bool operator==(const ButtonPlaces&) const = default;
 };
 ButtonPlaces buttonPlaces(Layout layout);
 

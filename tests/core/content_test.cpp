@@ -47,13 +47,13 @@ struct Expect {
 const std::set<std::string> kBothWays = {"1",   "2",   "3",   "12A", "12B", "12C", "13",
                                          "14A", "14B", "14C", "14D", "19A", "19C"};
 
+const std::set<std::string> kSentences = {"19A", "19B", "19C", "19D", "19E", "20E"};
+
+// Nothing for the levels whose records carry their own labels (19E, 20E).
 std::optional<Expect> expectationOf(const std::string& code) {
-    if (const exercise::LevelSettings* level = exercise::findLevel(code))
-        return Expect{code, level->category, kBothWays.count(code) > 0, code == "19A" || code == "19B"};
-    if (code == "18J") return Expect{code, CategoryRule::AdjectiveGender, false, false};
-    if (code == "19C") return Expect{code, CategoryRule::Attribute19A, true, true};
-    if (code == "19D") return Expect{code, CategoryRule::Attribute19B, false, true};
-    return std::nullopt;  // 19E and 20E: labels from the record
+    const exercise::LevelSettings* level = exercise::findLevel(code);
+    if (!level || level->category == CategoryRule::FromRecord) return std::nullopt;
+    return Expect{code, level->category, kBothWays.count(code) > 0, kSentences.count(code) > 0};
 }
 
 std::set<std::string> categoriesOf(CategoryRule rule) {
@@ -64,6 +64,7 @@ std::set<std::string> categoriesOf(CategoryRule rule) {
         case CategoryRule::Attribute19A:
         case CategoryRule::Attribute19B: return {"masculin singulier", "féminin singulier"};
         case CategoryRule::Fixed: return {"singulier"};
+        case CategoryRule::FromRecord: return {};
     }
     return {};
 }
@@ -100,6 +101,7 @@ std::pair<Class, Class> classesOf(CategoryRule rule, const std::string& category
         case CategoryRule::Attribute19B:
             return category == "masculin singulier" ? std::pair{Class{"mas", "sg"}, Class{"mas", "pl"}}
                                                     : std::pair{Class{"fem", "sg"}, Class{"fem", "pl"}};
+        case CategoryRule::FromRecord: return {};
     }
     return {};
 }
@@ -260,7 +262,11 @@ Report checkFile(const std::string& code) {
 
         // Template against answer.
         if (item.answerTemplate.find(".....") == std::string::npos) report.add(n, "template without a gap");
-        if (!std::regex_match(item.expected, templatePattern(item.answerTemplate)))
+        // On 19E and 20E a gap is five dots and a blank, also before the final full stop.
+        std::string shownTemplate = item.answerTemplate;
+        if (level && level->dots == exercise::DotsRule::RemoveDotsAndBlank && endsWith(shownTemplate, "..... ."))
+            shownTemplate.erase(shownTemplate.size() - 2, 1);
+        if (!std::regex_match(item.expected, templatePattern(shownTemplate)))
             report.add(n, "template \"" + item.answerTemplate + "\" does not fit \"" + item.expected + "\"");
 
         // Categories and the classes they give.
@@ -282,24 +288,12 @@ Report checkFile(const std::string& code) {
                 report.add(n, "sentences must end with a full stop");
         }
 
-        // What the dots button leaves must lead to the answer.
+        // What the dots button leaves must lead to the answer, the caret in a gap.
         if (level) {
-            const exercise::DotsEdit edit = exercise::applyDots(level->dots, item.answerTemplate);
-            bool fits = true;
-            switch (edit.caret) {
-                case exercise::Caret::Start:
-                    fits = level->dots == exercise::DotsRule::Empty || endsWith(item.expected, edit.text);
-                    break;
-                case exercise::Caret::End: fits = item.expected.rfind(edit.text, 0) == 0; break;
-                case exercise::Caret::BeforeLast:
-                    fits = !edit.text.empty() &&
-                           endsWith(item.expected, edit.text.substr(edit.text.size() - 1)) &&
-                           item.expected.rfind(edit.text.substr(0, edit.text.size() - 1), 0) == 0;
-                    break;
-            }
-            if (!fits)
-                report.add(n, "the dots button leaves \"" + edit.text + "\", which does not lead to \"" +
-                                  item.expected + "\"");
+            if (!exercise::completion(level->dots, item.answerTemplate, item.expected))
+                report.add(n, "the dots button leaves \"" +
+                                  exercise::applyDots(level->dots, item.answerTemplate).text +
+                                  "\", which the pupil cannot complete into \"" + item.expected + "\"");
             // Help pages for the levels that choose them by rule.
             if (level->help != exercise::HelpRule::Page && level->help != exercise::HelpRule::Level11) {
                 const auto label1 = exercise::categoryTexts(level->category, item.category).label1;

@@ -377,7 +377,7 @@ TEST(LessonMenu, RulesButtonsOfferTheSameTopicsAsTheMenu) {
 
 TEST(LessonMenu, HelpPagesOfTheLevelsAreTopicPages) {
     int withPage = 0;
-    for (const exercise::LevelSettings& level : exercise::oneAnswerLevels()) {
+    for (const exercise::LevelSettings& level : exercise::levelSettings()) {
         if (level.help != exercise::HelpRule::Page) continue;
         ++withPage;
         const Page* p = findPage(level.page);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -54,10 +56,19 @@ TEST(CategoryTexts, EachRuleOnBothBranches) {
         {CategoryRule::Fixed, "", {"singulier", "pluriel"}},
     };
     for (const auto& c : cases) {
-        const CategoryTexts got = categoryTexts(c.rule, c.category);
+        const CategoryTexts got = categoryTexts(c.rule, c.category, "fém plur");
         EXPECT_EQ(got.label1, c.texts.label1) << static_cast<int>(c.rule) << " '" << c.category << "'";
         EXPECT_EQ(got.label2, c.texts.label2) << static_cast<int>(c.rule) << " '" << c.category << "'";
     }
+}
+
+// 19E and 20E show their records' own labels, exactly as read.
+TEST(CategoryTexts, FromTheRecordAsRead) {
+    EXPECT_EQ(categoryTexts(CategoryRule::FromRecord, "masc sing", "fém plur"),
+              (CategoryTexts{"masc sing", "fém plur"}));
+    EXPECT_EQ(categoryTexts(CategoryRule::FromRecord, " Fém Sing", "masc  plur "),
+              (CategoryTexts{" Fém Sing", "masc  plur "}));
+    EXPECT_EQ(categoryTexts(CategoryRule::FromRecord, "", ""), (CategoryTexts{"", ""}));
 }
 
 // --- Dots button -----------------------------------------------------------
@@ -88,6 +99,10 @@ TEST(Dots, EditsAndCaret) {
         {DotsRule::RemoveBlankAndDots, "La poule est ......", {"La poule est.", Caret::BeforeLast}},
         // Dots with no blank before them stay.
         {DotsRule::RemoveBlankAndDots, ".....x ..... .....", {".....x", Caret::BeforeLast}},
+        {DotsRule::RemoveDotsAndBlank, "Les ..... sont ..... .", {"Les sont .", Caret::BeforeLast}},
+        {DotsRule::RemoveDotsAndBlank, "..... ..... ..... .", {".", Caret::BeforeLast}},
+        // Dots with no blank after them stay: a template written for the other rule.
+        {DotsRule::RemoveDotsAndBlank, "Les ..... sont ......", {"Les sont ......", Caret::BeforeLast}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(applyDots(c.rule, c.before), c.after)
@@ -120,6 +135,87 @@ TEST(Dots, TemplateWithoutDots) {
     EXPECT_EQ(applyDots(DotsRule::RemoveCutOne, "les chats"), (DotsEdit{"les chat", Caret::End}));
     EXPECT_EQ(applyDots(DotsRule::RemoveCutTwo, "les chats"), (DotsEdit{"les cha", Caret::End}));
     EXPECT_EQ(applyDots(DotsRule::RemoveCutOneOrTwo, "les chats"), (DotsEdit{"les chat", Caret::End}));
+}
+
+// What the pupil types in each gap to reach the answer, and the gap that has
+// the caret; nothing when the box cannot be completed by typing in the gaps.
+TEST(Dots, CompletionOfTheBoxTheButtonLeaves) {
+    using Fill = std::optional<Completion>;
+    const struct {
+        DotsRule rule;
+        const char* answerTemplate;
+        const char* expected;
+        Fill completion;
+    } cases[] = {
+        {DotsRule::RemoveCaretAtEnd, "les .....", "les chats", Completion{{"les ", ""}, {"chats"}, 0}},
+        {DotsRule::Remove, "..... chatte", "la chatte", Completion{{"", " chatte"}, {"la"}, 0}},
+        {DotsRule::Empty, "..... ..... ..... .....", "une petite fille blonde",
+         Completion{{"", ""}, {"une petite fille blonde"}, 0}},
+        {DotsRule::RemoveCutOne, "des chevaux .....", "des chevaux blancs",
+         Completion{{"des chevaux", ""}, {" blancs"}, 0}},
+        {DotsRule::RemoveBlankAndDots, "La ..... est ......", "La chatte est noire.",
+         Completion{{"La", " est", "."}, {" chatte", " noire"}, 1}},
+        {DotsRule::RemoveDotsAndBlank, "Les ..... sont ..... .", "Les chattes sont noires.",
+         Completion{{"Les ", "sont ", "."}, {"chattes ", "noires"}, 1}},
+        {DotsRule::RemoveDotsAndBlank, "Les ..... sont ..... .", "Les sœurs sont ravies.",
+         Completion{{"Les ", "sont ", "."}, {"sœurs ", "ravies"}, 1}},
+        // Text left that the answer does not have.
+        {DotsRule::RemoveDotsAndBlank, "Les ..... sont ......", "Les chattes sont noires.", std::nullopt},
+        {DotsRule::RemoveCaretAtEnd, "des .....", "les chats", std::nullopt},
+        {DotsRule::RemoveBlankAndDots, "La ..... est ......", "La chatte sera noire.", std::nullopt},
+        // A gap that would stay empty.
+        {DotsRule::RemoveBlankAndDots, "La ..... est ......", "La est noire.", std::nullopt},
+        {DotsRule::RemoveCaretAtEnd, "les .....", "les ", std::nullopt},
+        // No gap at all, or the caret where no gap is.
+        {DotsRule::RemoveCaretAtEnd, "les chats", "les chats", std::nullopt},
+        {DotsRule::RemoveCaretAtEnd, "..... chats", "les chats", std::nullopt},
+        {DotsRule::Remove, "les .....", "les chats", std::nullopt},
+        {DotsRule::RemoveDotsAndBlank, "Les ..... sont .....", "Les chattes sont noires", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(completion(c.rule, c.answerTemplate, c.expected), c.completion)
+            << static_cast<int>(c.rule) << " '" << c.answerTemplate << "' -> '" << c.expected << "'";
+}
+
+// --- Wrong-word panel -------------------------------------------------------
+
+TEST(WrongWords, CutAtEveryBlank) {
+    using Words = std::vector<std::string_view>;
+    EXPECT_EQ(cutAtBlanks(""), Words{});
+    EXPECT_EQ(cutAtBlanks("chat"), Words{"chat"});
+    EXPECT_EQ(cutAtBlanks("le chat"), (Words{"le", "chat"}));
+    EXPECT_EQ(cutAtBlanks("le  chat"), (Words{"le", "", "chat"}));
+    EXPECT_EQ(cutAtBlanks(" le chat "), (Words{"", "le", "chat", ""}));
+    EXPECT_EQ(cutAtBlanks(" "), (Words{"", ""}));
+}
+
+TEST(WrongWords, PupilsWordsThatDifferAmongTheFirstFive) {
+    using Slots = std::array<std::optional<std::string>, kWrongWordSlots>;
+    const std::nullopt_t none = std::nullopt;
+    const struct {
+        const char* typed;
+        const char* expected;
+        Slots shown;
+    } cases[] = {
+        // The second and the fifth words differ.
+        {"Les chatte sont très noire", "Les chattes sont très noires", {none, "chatte", none, none, "noire"}},
+        // Three words of four typed: the missing one shows nothing.
+        {"Les chattes sont", "Les chattes sont noires.", {none, none, none, none, none}},
+        // A blank added at the end: an empty fifth word.
+        {"Les chattes sont noires. ", "Les chattes sont noires.", {none, none, none, none, ""}},
+        // Only the sixth word differs: nothing to show.
+        {"Les deux chattes sont très noire.", "Les deux chattes sont très noires.", {none, none, none, none, none}},
+        // The marker of an empty label is a word like any other.
+        {"Le anticonstitutionnel est noir.", "Le chat est noir.", {none, "anticonstitutionnel", none, none, none}},
+        // Case and accents count; two blanks give an empty word and shift the rest.
+        {"la chatte Est noire.", "La chatte est noire.", {"la", none, "Est", none, none}},
+        {"La  chatte est noire.", "La chatte est noire.", {none, "", "chatte", "est", "noire."}},
+        // Extra words past the end of the answer are shown.
+        {"Le chat est noir et blanc.", "Le chat est noir.", {none, none, none, "noir", "et"}},
+        {"", "Le chat est noir.", {none, none, none, none, none}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wrongWords(c.typed, c.expected), c.shown) << '"' << c.typed << '"';
 }
 
 // --- Normalisation ---------------------------------------------------------
@@ -326,7 +422,11 @@ TEST(ButtonPlaces, LayoutsDiffer) {
     const ButtonPlaces a = buttonPlaces(Layout::A);
     const ButtonPlaces b = buttonPlaces(Layout::B);
     const ButtonPlaces c = buttonPlaces(Layout::C);
-    // Only layout C moves the dots button in erased-phrase mode.
+    ButtonPlaces d = buttonPlaces(Layout::D);
+    // Only layout C moves the dots button in erased-phrase mode; D is C without that.
+    EXPECT_FALSE(d.dotsTopErased.has_value());
+    d.dotsTopErased = c.dotsTopErased;
+    EXPECT_EQ(d, c);
     EXPECT_FALSE(a.dotsTopErased.has_value());
     EXPECT_FALSE(b.dotsTopErased.has_value());
     ASSERT_TRUE(c.dotsTopErased.has_value());

@@ -1,5 +1,5 @@
 // The two level tables of the program, the catalogue and the settings of the
-// one-answer levels, checked row by row against one table written out here by
+// levels, checked row by row against one table written out here by
 // hand from the description of the levels. A row moved, lost or given the
 // values of another level fails here.
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@ namespace {
 
 using catalogue::RecordShape;
 using exercise::CategoryRule;
+using exercise::Correction;
 using exercise::DotsRule;
 using exercise::HelpRule;
 using exercise::Layout;
@@ -40,7 +41,7 @@ struct Help {
 struct Row {
     std::string_view code;  // visible code
     RecordShape shape;      // of its word-list file
-    bool oneAnswer;         // false for the sentence levels, which have no settings row
+    Correction correction;  // WrongWords for the sentence levels
     CategoryRule category;
     DotsRule dots;
     Layout layout;
@@ -50,11 +51,13 @@ struct Row {
 
 Row one(std::string_view code, CategoryRule category, DotsRule dots, Layout layout, Help help,
         bool phraseBack) {
-    return Row{code, kShapeA, true, category, dots, layout, help, phraseBack};
+    return Row{code, kShapeA, Correction::Message, category, dots, layout, help, phraseBack};
 }
 
-Row sentence(std::string_view code, RecordShape shape) {
-    return Row{code, shape, false, Gender, Remove, Layout::A, HelpRule::Page, kPhraseBack};
+// The sentence levels meet a first wrong answer with the wrong-word panel and
+// "Règles", and always show the starting phrase again after a second miss.
+Row sentence(std::string_view code, RecordShape shape, CategoryRule category, DotsRule dots, Layout layout) {
+    return Row{code, shape, Correction::WrongWords, category, dots, layout, HelpRule::Rules, kPhraseBack};
 }
 
 // Every one-answer level has a shape A word list; of the five sentence levels
@@ -95,17 +98,17 @@ const std::vector<Row>& handTable() {
         one("18G", AdjectiveGender, RemoveCaretAtEnd, Layout::C, "frmAccGenAdjt", kPhraseBack),
         one("18H", AdjectiveGender, RemoveCaretAtEnd, Layout::C, "frmAccGenAdjx", kPhraseBack),
         one("18I", AdjectiveGender, RemoveCaretAtEnd, Layout::C, HelpRule::Level18I, kPhraseBack),
-        sentence("18J", kShapeA),
+        sentence("18J", kShapeA, AdjectiveGender, Empty, Layout::D),
         one("19A", Attribute19A, RemoveBlankAndDots, Layout::B, HelpRule::Level19A, kPhraseBack),
         one("19B", Attribute19B, RemoveBlankAndDots, Layout::B, HelpRule::Level19B, kPhraseBack),
-        sentence("19C", kShapeA),
-        sentence("19D", kShapeA),
-        sentence("19E", kShapeB),
+        sentence("19C", kShapeA, Attribute19A, RemoveBlankAndDots, Layout::D),
+        sentence("19D", kShapeA, Attribute19B, RemoveBlankAndDots, Layout::D),
+        sentence("19E", kShapeB, FromRecord, RemoveDotsAndBlank, Layout::B),
         one("20A", Fixed, RemoveCaretAtEnd, Layout::B, "frmAccNombNomComp", kPhraseBack),
         one("20B", Fixed, RemoveCaretAtEnd, Layout::B, "frmAccNombNomComp", kPhraseBack),
         one("20C", Fixed, RemoveCaretAtEnd, Layout::B, "frmAccNombNomComp", kPhraseBack),
         one("20D", Fixed, RemoveCaretAtEnd, Layout::B, "frmAccNombNomComp", kPhraseBack),
-        sentence("20E", kShapeB),
+        sentence("20E", kShapeB, FromRecord, RemoveDotsAndBlank, Layout::B),
     };
     return rows;
 }
@@ -123,39 +126,37 @@ TEST(LevelTable, CatalogueRowsInOrderWithTheirRecordShape) {
     }
 }
 
-TEST(LevelTable, OneAnswerRowsInCatalogueOrderWithTheirSettings) {
-    const auto settings = exercise::oneAnswerLevels();
-    std::size_t next = 0;  // the settings row the next one-answer level must be
-    for (const Row& row : handTable()) {
+TEST(LevelTable, SettingsRowsInCatalogueOrder) {
+    const auto settings = exercise::levelSettings();
+    const std::vector<Row>& rows = handTable();
+    ASSERT_EQ(settings.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
         SCOPED_TRACE(std::string(row.code));
         const LevelSettings* found = exercise::findLevel(row.code);
-        if (!row.oneAnswer) {
-            EXPECT_EQ(found, nullptr);
-            continue;
-        }
-        ASSERT_NE(found, nullptr);
-        ASSERT_LT(next, settings.size());
-        EXPECT_EQ(found, &settings[next]);
-        ++next;
+        ASSERT_EQ(found, &settings[i]);
         EXPECT_EQ(found->visible, row.code);
+        EXPECT_EQ(found->correction, row.correction);
         EXPECT_EQ(found->category, row.category);
         EXPECT_EQ(found->dots, row.dots);
         EXPECT_EQ(found->layout, row.layout);
         EXPECT_EQ(found->help, row.help.rule);
         EXPECT_EQ(found->page, row.help.page);
         EXPECT_EQ(found->phraseBackAfterTwoMisses, row.phraseBack);
-        // A level with a page of its own opens it whatever the item and the answer.
-        if (row.help.rule == HelpRule::Page) {
-            const std::vector<std::string> page{std::string(row.help.page)};
-            EXPECT_EQ(exercise::helpPages(*found, "le chat", "les chats", "singulier", "le chat"), page);
-            EXPECT_EQ(exercise::helpPages(*found, "", "", "", ""), page);
+        // A level with a page of its own opens it whatever the item and the answer;
+        // "Règles" always opens the rules window.
+        std::vector<std::string> fixed;
+        if (row.help.rule == HelpRule::Page) fixed = {std::string(row.help.page)};
+        if (row.help.rule == HelpRule::Rules) fixed = {"frmRègles"};
+        if (!fixed.empty()) {
+            EXPECT_EQ(exercise::helpPages(*found, "le chat", "les chats", "singulier", "le chat"), fixed);
+            EXPECT_EQ(exercise::helpPages(*found, "", "", "", ""), fixed);
         }
     }
-    EXPECT_EQ(next, settings.size());
 }
 
-TEST(LevelTable, TextsThatAreNoOneAnswerLevelFindNoSettings) {
-    // Erased codes, non-codes and near misses; the sentence levels are in the table above.
+TEST(LevelTable, TextsThatAreNoVisibleCodeFindNoSettings) {
+    // Erased codes, non-codes and near misses.
     for (const char* code : {"21", "23", "31", "38I", "12a", "12 A", "0", "", " 1", "1 ", "01", "20"})
         EXPECT_EQ(exercise::findLevel(code), nullptr) << '"' << code << '"';
 }

@@ -1,6 +1,7 @@
 #include "exercise/ui/exercise_window.h"
 
 #include <QAction>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -468,6 +469,232 @@ TEST_F(Exercise, AnOlderWindowsTicksLeaveANewerBravoAlone) {
     EXPECT_TRUE(bravoWindow() == nullptr || !bravoWindow()->isVisible());
 }
 
+// --- Sentence levels ----------------------------------------------------------
+
+// A word list of 19E or 20E: each record carries its own two labels.
+QByteArray sentenceList(const std::string& label1, const std::string& label2, const std::string& phrase,
+                        const std::string& answerTemplate, const std::string& answer) {
+    std::vector<std::string> lines{"Récris la phrase."};
+    for (int n = 1; n <= 50; ++n) {
+        const std::string k = std::to_string(n);
+        lines.insert(lines.end(), {"", label1, label2, phrase + k + " est noir.", answerTemplate,
+                                   answer + k + " sont noires."});
+    }
+    std::string bytes;
+    for (const auto& l : lines) bytes += *textfile::utf8ToCp1252(l) + "\r\n";
+    return QByteArray::fromStdString(bytes);
+}
+
+QByteArray crlf(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const auto& l : lines) bytes += *textfile::utf8ToCp1252(l) + "\r\n";
+    return QByteArray::fromStdString(bytes);
+}
+
+std::string todayText() { return str(QDate::currentDate().toString(u"dd/MM/yyyy"_s)); }
+
+struct SentenceExercise : Exercise {
+    QSignalSpy* pages = nullptr;
+    std::unique_ptr<QSignalSpy> spy;
+
+    void openSpy() {
+        spy = std::make_unique<QSignalSpy>(session.get(), &Session::lessonPageRequested);
+        pages = spy.get();
+    }
+    QLabel* word(QWidget* w, int i) { return child<QLabel>(w, u"lblMotF(%1)"_s.arg(i)); }
+    // Which word labels show, and their texts ("-" for a hidden one).
+    std::vector<std::string> panel(QWidget* w) {
+        std::vector<std::string> shown;
+        for (int i = 0; i < 5; ++i) shown.push_back(word(w, i)->isVisible() ? str(word(w, i)->text()) : "-");
+        return shown;
+    }
+    bool panelShown(QWidget* w) {
+        const bool heading = child(w, u"lblMotsFaux"_s)->isVisible();
+        EXPECT_EQ(child(w, u"cmdR"_s)->isVisible(), heading);
+        return heading;
+    }
+    void expectCleared(QWidget* w) {
+        EXPECT_FALSE(panelShown(w));
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_FALSE(word(w, i)->isVisible()) << i;
+            EXPECT_EQ(str(word(w, i)->text()), "anticonstitutionnel") << i;
+        }
+    }
+};
+
+using Words = std::vector<std::string>;
+
+TEST_F(SentenceExercise, WholeSeriesOf19E) {
+    folder.write(u"Fichier19E.txt"_s,
+                 sentenceList("masc sing", "fém plur", "Le chat", "Les ..... sont ..... .", "Les chattes"));
+    startProgram();
+    openSpy();
+    QWidget* w = open(u"19E"_s);
+    ASSERT_NE(w, nullptr);
+    for (const char16_t* absent : {u"cmdAide", u"lblErreur", u"lblMessBr"})
+        EXPECT_EQ(w->findChild<QWidget*>(QString::fromUtf16(absent)), nullptr) << str(QString::fromUtf16(absent));
+    EXPECT_EQ(str(text(w, u"Label1"_s)), "masc sing");
+    EXPECT_EQ(str(text(w, u"Label2"_s)), "fém plur");
+    EXPECT_EQ(child(w, u"cmdValider"_s)->y(), 4860 / 15);  // layout B
+    EXPECT_EQ(child(w, u"cmdSuivant"_s)->y(), 5663 / 15);
+    EXPECT_TRUE(child(w, u"Shape3"_s)->isVisible());
+    expectCleared(w);
+
+    // Item 1: the dots and their blanks go, the caret before the full stop.
+    click(w, u"cmdEffacer"_s);
+    EXPECT_EQ(str(box(w)->text()), "Les sont .");
+    EXPECT_EQ(box(w)->cursorPosition(), box(w)->text().size() - 1);
+    box(w)->setText(u"Les chatte1 sont noire."_s);
+    click(w, u"cmdValider"_s);
+    EXPECT_TRUE(panelShown(w));
+    EXPECT_EQ(panel(w), (Words{"-", "chatte1", "-", "noire.", "-"}));
+    EXPECT_EQ(child<ShapeFrame>(w, u"Shape2"_s)->borderColor(), QColor(0, 0, 255));
+    EXPECT_FALSE(box(w)->isReadOnly());
+    EXPECT_EQ(str(box(w)->text()), "Les chatte1 sont noire.");
+    // "Règles" opens the rules window and leaves this window as it was.
+    click(w, u"cmdR"_s);
+    ASSERT_EQ(pages->count(), 1);
+    EXPECT_EQ(str(pages->at(0).at(0).toString()), "frmRègles");
+    QWidget* rules = openWindow(u"frmRègles"_s);
+    ASSERT_NE(rules, nullptr);
+    EXPECT_FALSE(rules->isModal());
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_TRUE(panelShown(w));
+    EXPECT_EQ(panel(w), (Words{"-", "chatte1", "-", "noire.", "-"}));
+    EXPECT_EQ(str(box(w)->text()), "Les chatte1 sont noire.");
+    EXPECT_TRUE(child(w, u"cmdValider"_s)->isEnabled());
+    box(w)->setText(u"Les chattes1 sont noires."_s);
+    click(w, u"cmdValider"_s);
+    expectCleared(w);
+    EXPECT_EQ(str(text(w, u"lblNbPoints"_s)), "5");
+    click(w, u"cmdSuivant"_s);
+    expectCleared(w);
+
+    // Item 2: a blank added at the end is an empty fifth word; then a second miss.
+    answer(w, u"Les chattes2 sont noires. "_s);
+    EXPECT_EQ(panel(w), (Words{"-", "-", "-", "-", ""}));
+    answer(w, u"Les chats2 sont noirs."_s);
+    expectCleared(w);
+    EXPECT_EQ(str(box(w)->text()), "Les chattes2 sont noires.");
+    EXPECT_EQ(box(w)->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_TRUE(box(w)->isReadOnly());
+    EXPECT_TRUE(child(w, u"lblMotDép"_s)->isVisible());
+    EXPECT_EQ(child<ShapeFrame>(w, u"Shape2"_s)->borderColor(), QColor(Qt::black));
+    EXPECT_FALSE(child(w, u"cmdValider"_s)->isEnabled());
+    click(w, u"cmdSuivant"_s);
+    expectCleared(w);
+    EXPECT_EQ(box(w)->palette().color(QPalette::Text), QColor(0, 0, 255));
+
+    // Item 3: the pupil types the text the word labels hold at rest.
+    answer(w, u"Les anticonstitutionnel sont noires."_s);
+    EXPECT_EQ(panel(w), (Words{"-", "anticonstitutionnel", "-", "-", "-"}));
+    answer(w, u"Les chattes3 sont noires."_s);
+    click(w, u"cmdSuivant"_s);
+
+    for (int n = 4; n <= 10; ++n) {
+        answer(w, u"Les chattes%1 sont noires."_s.arg(n));
+        if (n < 10) click(w, u"cmdSuivant"_s);
+    }
+    EXPECT_EQ(str(text(w, u"lblNbPoints"_s)), "80");
+    const std::string header = "   19E         80         " + todayText();
+    EXPECT_EQ(folder.read(u"Zoé.txt"_s), crlf({header}));
+    std::vector<std::string> complete{header, ""};
+    const std::string firstAnswers[] = {"Les chatte1 sont noire.", "Les chattes2 sont noires. ",
+                                        "Les anticonstitutionnel sont noires."};
+    for (int n = 1; n <= 10; ++n) {
+        const std::string k = std::to_string(n);
+        const std::string right = "Les chattes" + k + " sont noires.";
+        complete.insert(complete.end(),
+                        {"Le chat" + k + " est noir.", n <= 3 ? firstAnswers[n - 1] : right, right, ""});
+    }
+    EXPECT_EQ(folder.read(u"Zoé NIVEAU 19E.txt"_s), crlf(complete));
+}
+
+TEST_F(SentenceExercise, WholeSeriesOf38JInErasedPhraseMode) {
+    folder.write(u"Fichier18J.txt"_s, wordList("masculin", "un petit chat", "..... ..... .....", "une petite chatte"));
+    startProgram();
+    teacher([](session::MenuState& m) { m.clickErasedMode(); });
+    openSpy();
+    QWidget* w = open(u"18J"_s);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(str(text(w, u"lblNiveau"_s)), "Niveau 38J");
+    EXPECT_EQ(str(text(w, u"Label1"_s)), "masculin");
+    EXPECT_EQ(str(text(w, u"Label2"_s)), "féminin");
+    auto* dots = child<QPushButton>(w, u"cmdEffacer"_s);
+    EXPECT_EQ(str(dots->text()), "Effacer les ..... et le GN Départ");
+    EXPECT_EQ(dots->y(), 3480 / 15);  // never moved on these levels
+    EXPECT_LE(dots->font().pointSize(), 12);
+    EXPECT_EQ(child(w, u"cmdValider"_s)->y(), 4860 / 15);
+    EXPECT_EQ(child(w, u"cmdSuivant"_s)->y(), 5663 / 15);
+    expectCleared(w);
+
+    // Item 1: the box empties, the phrase goes; wrong twice.
+    click(w, u"cmdEffacer"_s);
+    EXPECT_TRUE(box(w)->text().isEmpty());
+    EXPECT_FALSE(child(w, u"lblMotDép"_s)->isVisible());
+    box(w)->setText(u"une petit chatte1"_s);
+    click(w, u"cmdValider"_s);
+    EXPECT_EQ(panel(w), (Words{"-", "petit", "-", "-", "-"}));
+    EXPECT_TRUE(child(w, u"lblMotDép"_s)->isVisible());  // the starting phrase comes back
+    click(w, u"cmdR"_s);
+    EXPECT_NE(openWindow(u"frmRègles"_s), nullptr);
+    EXPECT_TRUE(child(w, u"lblMotDép"_s)->isVisible());
+    EXPECT_EQ(panel(w), (Words{"-", "petit", "-", "-", "-"}));
+    box(w)->setText(u"la petite chatte1"_s);
+    click(w, u"cmdValider"_s);
+    expectCleared(w);
+    EXPECT_EQ(str(box(w)->text()), "une petite chatte1");
+    EXPECT_EQ(box(w)->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_TRUE(child(w, u"lblMotDép"_s)->isVisible());
+    click(w, u"cmdSuivant"_s);
+    expectCleared(w);
+    EXPECT_FALSE(child(w, u"cmdValider"_s)->isEnabled());  // the dots button first
+
+    // Item 2: right at the second try.
+    answer(w, u"une petite chatte"_s);
+    EXPECT_EQ(panel(w), (Words{"-", "-", "chatte", "-", "-"}));
+    answer(w, u"une petite chatte2"_s);
+    expectCleared(w);
+    EXPECT_EQ(str(text(w, u"lblNbPoints"_s)), "5");
+    click(w, u"cmdSuivant"_s);
+    for (int n = 3; n <= 10; ++n) {
+        answer(w, u"une petite chatte%1"_s.arg(n));
+        if (n < 10) click(w, u"cmdSuivant"_s);
+    }
+    EXPECT_EQ(str(text(w, u"lblNbPoints"_s)), "85");
+    const std::string header = "   38J         85         " + todayText();
+    EXPECT_EQ(folder.read(u"Zoé.txt"_s), crlf({header}));
+    std::vector<std::string> complete{header, ""};
+    for (int n = 1; n <= 10; ++n) {
+        const std::string k = std::to_string(n);
+        const std::string right = "une petite chatte" + k;
+        const std::string first = n == 1 ? "une petit chatte1" : n == 2 ? "une petite chatte" : right;
+        complete.insert(complete.end(), {"un petit chat" + k, first, right, ""});
+    }
+    EXPECT_EQ(folder.read(u"Zoé NIVEAU 38J.txt"_s), crlf(complete));
+    EXPECT_EQ(folder.read(u"Zoé NIVEAU 18J.txt"_s), "<missing>");
+}
+
+// The sentence levels keep the other levels' safety: no pupil, nothing recorded.
+TEST_F(SentenceExercise, NoPupilMeansNothingRecorded) {
+    folder.write(u"DEFAUT.txt"_s, "CM1\r\n\r\n");
+    folder.write(u"Fichier19C.txt"_s, wordList("masculin singulier", "Le chat est noir", "La ..... est ......",
+                                               "La chatte est noire."));
+    startProgram();
+    QWidget* w = open(u"19C"_s);
+    ASSERT_NE(w, nullptr);
+    for (int n = 1; n <= 10; ++n) {
+        click(w, u"cmdEffacer"_s);
+        EXPECT_EQ(box(w)->cursorPosition(), box(w)->text().size() - 1);
+        box(w)->setText(u"La chatte est noire."_s + QString::number(n));
+        click(w, u"cmdValider"_s);
+        if (n < 10) click(w, u"cmdSuivant"_s);
+    }
+    EXPECT_EQ(str(folder.messages.back().title), "Erreur");
+    EXPECT_NE(lastMessage().find("aucun élève n'est choisi"), std::string::npos);
+    EXPECT_FALSE(QFile::exists(folder.file(u".txt"_s)));
+}
+
 TEST_F(Exercise, ClosingMidSeriesRecordsNothing) {
     startProgram();
     QWidget* w = open(u"3"_s);
@@ -486,15 +713,16 @@ TEST_F(Exercise, ClosingMidSeriesRecordsNothing) {
 namespace motavia::ui {
 namespace {
 
-// Every one-answer level opens with the shipped word lists, and its first item
-// is won by typing, after the dots button, what the expected answer still needs.
-TEST(ShippedContent, EveryOneAnswerLevelPlays) {
+// Every level opens with the shipped word lists, and its first item is won
+// by typing, after the dots button, what each gap of the box still needs,
+// starting where the caret stands.
+TEST(ShippedContent, EveryLevelPlays) {
     motavia::testing::WorkingFolder folder;
     folder.copyContent();
     folder.write(QStringLiteral("DEFAUT.txt"), "CM1\r\nZo\xE9\r\n");
     Session session;
     StartWindow start(session);
-    for (const exercise::LevelSettings& level : exercise::oneAnswerLevels()) {
+    for (const exercise::LevelSettings& level : exercise::levelSettings()) {
         const QString code = qs(level.visible);
         SCOPED_TRACE(level.visible);
         openExerciseWindow(session, code);
@@ -505,14 +733,23 @@ TEST(ShippedContent, EveryOneAnswerLevelPlays) {
         EXPECT_FALSE(item.phrase.empty());
         EXPECT_EQ(str(child<QLabel>(w, u"lblMotDép"_s)->text()), item.phrase);
         child<QPushButton>(w, u"cmdEffacer"_s)->click();
-        // Type the missing part where the caret stands.
+        const auto plan = exercise::completion(level.dots, item.answerTemplate, item.expected);
+        ASSERT_TRUE(plan.has_value()) << item.answerTemplate << " / " << item.expected;
+        // Where each gap stands in the box, in the box's own characters.
         QLineEdit* box = child<QLineEdit>(w, u"txtMotFin"_s);
-        const QString expected = qs(item.expected);
-        const QString left = box->text().left(box->cursorPosition());
-        const QString right = box->text().mid(box->cursorPosition());
-        ASSERT_TRUE(expected.startsWith(left) && expected.endsWith(right))
-            << str(box->text()) << " / " << item.expected;
-        box->insert(expected.mid(left.size(), expected.size() - left.size() - right.size()));
+        std::vector<int> gaps;
+        QString left;
+        for (std::size_t i = 0; i + 1 < plan->pieces.size(); ++i) {
+            left += qs(plan->pieces[i]);
+            gaps.push_back(static_cast<int>(left.size()));
+        }
+        left += qs(plan->pieces.back());
+        ASSERT_EQ(box->text(), left);
+        EXPECT_EQ(box->cursorPosition(), gaps[plan->caretGap]);
+        for (std::size_t i = gaps.size(); i-- > 0;) {
+            box->setCursorPosition(gaps[i]);
+            box->insert(qs(plan->fills[i]));
+        }
         child<QPushButton>(w, u"cmdValider"_s)->click();
         EXPECT_EQ(str(child<QLabel>(w, u"lblNbPoints"_s)->text()), "10");
         w->close();
@@ -540,7 +777,7 @@ TEST(DotsButton, ErasedModeCaptionFitsOnEveryLevel) {
         m.rightPassword(true, true);
         m.clickErasedMode();
     });
-    for (const exercise::LevelSettings& level : exercise::oneAnswerLevels()) {
+    for (const exercise::LevelSettings& level : exercise::levelSettings()) {
         if (!catalogue::erasedCode(level.visible)) continue;
         SCOPED_TRACE(level.visible);
         QWidget* w = openExerciseWindow(session, qs(level.visible));

@@ -13,6 +13,7 @@
 #include "catalogue/threshold.h"
 #include "exercise/results_record.h"
 #include "exercise/ui/feedback_windows.h"
+#include "exercise/ui/wrong_word_panel.h"
 #include "platform/ui/look.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/shape.h"
@@ -36,6 +37,10 @@ constexpr int kDotsTop = 3480;  // twips: the dots button above "Valider"
 constexpr int kMiddleLeft = 150;
 constexpr int kMiddleWidth = 570;
 constexpr int kBigPoints = 40;
+// The sentence levels' wrong-word panel stands under the answer box and
+// pushes the lower part of the window down by its height.
+constexpr int kPanelTop = 328;
+constexpr int kPanelHeight = 84;
 
 const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
@@ -72,6 +77,10 @@ void setTextColour(QLineEdit* box, const QColor& colour) {
 }
 
 std::string utf8(const QString& s) { return s.toStdString(); }
+
+void setShown(QWidget* widget, bool shown) {
+    if (widget) widget->setVisible(shown);
+}
 
 constexpr int kWrapFlags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
 
@@ -188,7 +197,7 @@ ExerciseWindow::ExerciseWindow(Session& session, const exercise::LevelSettings& 
     prepareWindow(this, u"frmNiveau"_s + m_code, qs(catalogue::findVisible(level.visible)->instruction),
                   kBackground);
     buildControls();
-    setFixedSize(kWidth, kHeight);
+    setFixedSize(kWidth, kHeight + (m_wrongWords ? kPanelHeight : 0));
     centreOnScreen(this);
     load();
 }
@@ -208,15 +217,18 @@ void ExerciseWindow::buildControls() {
                               kBigPoints, true);
     m_phrase->setAlignment(Qt::AlignCenter);
 
-    m_error = makeSizedLabel(this, u"lblErreur"_s,
-                             u"Tu t'es trompé ! Tu peux cliquer sur Aide avant de corriger ta réponse."_s,
-                             QRect(kMiddleLeft, 202, kMiddleWidth, 28), 12, true);
-    paintLabel(m_error, Qt::black, QColor(255, 255, 0));
-    m_error->setAlignment(Qt::AlignCenter);
-    m_showAnswer = makeSizedLabel(this, u"lblMessBr"_s, u"Regarde la bonne réponse ci-dessous !"_s,
-                                  QRect(kMiddleLeft, 202, kMiddleWidth, 28), 12, true);
-    paintLabel(m_showAnswer, QColor(0, 255, 255), QColor(128, 0, 128));
-    m_showAnswer->setAlignment(Qt::AlignCenter);
+    const bool sentences = m_level.correction == exercise::Correction::WrongWords;
+    if (!sentences) {
+        m_error = makeSizedLabel(this, u"lblErreur"_s,
+                                 u"Tu t'es trompé ! Tu peux cliquer sur Aide avant de corriger ta réponse."_s,
+                                 QRect(kMiddleLeft, 202, kMiddleWidth, 28), 12, true);
+        paintLabel(m_error, Qt::black, QColor(255, 255, 0));
+        m_error->setAlignment(Qt::AlignCenter);
+        m_showAnswer = makeSizedLabel(this, u"lblMessBr"_s, u"Regarde la bonne réponse ci-dessous !"_s,
+                                      QRect(kMiddleLeft, 202, kMiddleWidth, 28), 12, true);
+        paintLabel(m_showAnswer, QColor(0, 255, 255), QColor(128, 0, 128));
+        m_showAnswer->setAlignment(Qt::AlignCenter);
+    }
 
     m_label2 = makeSizedLabel(this, u"Label2"_s, QString(), QRect(16, 246, 126, 56), 14, true);
     m_label2->setWordWrap(true);
@@ -231,6 +243,11 @@ void ExerciseWindow::buildControls() {
     connect(m_box, &QLineEdit::inputRejected, this, [this] {
         QToolTip::showText(m_box->mapToGlobal(QPoint(0, m_box->height())), kRefusedCharacter, m_box);
     });
+    if (sentences) {
+        m_wrongWords = new WrongWordPanel(this);
+        m_wrongWords->setGeometry(kMiddleLeft - 8, kPanelTop, kMiddleWidth + 16, kPanelHeight);
+    }
+    const int low = sentences ? kPanelHeight : 0;  // the lower part moves down under the panel
 
     auto button = [this](const QString& name, const QString& text, const QString& tip = QString()) {
         QPushButton* b =
@@ -238,8 +255,10 @@ void ExerciseWindow::buildControls() {
         b->setFont(programFont(14));
         return b;
     };
-    m_help = button(u"cmdAide"_s, u"&Aide"_s);
-    m_help->move(kRightColumn, 126);
+    if (!sentences) {
+        m_help = button(u"cmdAide"_s, u"&Aide"_s);
+        m_help->move(kRightColumn, 126);
+    }
     m_dots = new WrappingButton(u"&Effacer les ....."_s, this);
     m_dots->setObjectName(u"cmdEffacer"_s);
     m_dots->setAutoDefault(false);
@@ -249,29 +268,30 @@ void ExerciseWindow::buildControls() {
     m_next = button(u"cmdSuivant"_s, u"&Suivant"_s);
 
     m_triesCaption =
-        makeSizedLabel(this, u"lblEssais"_s, u"Nombre d'essais sur 10"_s, QRect(16, 340, 190, 26));
-    m_itemNumber = makeSizedLabel(this, u"lblNbEssais"_s, QString(), QRect(210, 340, 50, 26), 14, true);
-    m_scoreCaption = makeSizedLabel(this, u"lblScore"_s, u"Score sur 100"_s, QRect(16, 372, 190, 26));
-    m_points = makeSizedLabel(this, u"lblNbPoints"_s, QString(), QRect(210, 372, 50, 26), 14, true);
+        makeSizedLabel(this, u"lblEssais"_s, u"Nombre d'essais sur 10"_s, QRect(16, 340 + low, 190, 26));
+    m_itemNumber =
+        makeSizedLabel(this, u"lblNbEssais"_s, QString(), QRect(210, 340 + low, 50, 26), 14, true);
+    m_scoreCaption = makeSizedLabel(this, u"lblScore"_s, u"Score sur 100"_s, QRect(16, 372 + low, 190, 26));
+    m_points = makeSizedLabel(this, u"lblNbPoints"_s, QString(), QRect(210, 372 + low, 50, 26), 14, true);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(u"ProgressBar1"_s);
     m_progress->setRange(0, 100);
     m_progress->setTextVisible(false);
-    m_progress->setGeometry(16, 406, 244, 20);
+    m_progress->setGeometry(16, 406 + low, 244, 20);
 
-    m_pupil = makeSizedLabel(this, u"lblNomElève"_s, QString(), QRect(290, 340, 250, 28), 14, true);
+    m_pupil = makeSizedLabel(this, u"lblNomElève"_s, QString(), QRect(290, 340 + low, 250, 28), 14, true);
     paintLabel(m_pupil, colours::kPupilBlue, colours::kTitleBlue);
-    m_class = makeSizedLabel(this, u"lblClasse"_s, QString(), QRect(290, 374, 250, 28), 14, true);
+    m_class = makeSizedLabel(this, u"lblClasse"_s, QString(), QRect(290, 374 + low, 250, 28), 14, true);
     paintLabel(m_class, colours::kClassOrange, Qt::black);
 
     m_restart = button(u"cmdRecommencer"_s, u"&Commencer"_s);
-    m_restart->move(430, 444);
+    m_restart->move(430, 444 + low);
     m_otherPupil = button(u"cmdNE"_s, u"Autre élève"_s,
                           u"Cliquez ici pour changer d'élève et garder la même activité."_s);
-    m_otherPupil->move(584, 444);
+    m_otherPupil->move(584, 444 + low);
     m_close = button(u"cmdFermer"_s, u"&Fermer"_s,
                      u"Clique ici pour fermer cette fenêtre et revenir à la page de départ."_s);
-    m_close->move(kRightColumn, 444);
+    m_close->move(kRightColumn, 444 + low);
 
     m_bravoTimer = new QTimer(this);
     m_bravoTimer->setObjectName(u"Timer1"_s);
@@ -282,7 +302,8 @@ void ExerciseWindow::buildControls() {
 
     connect(m_dots, &QPushButton::clicked, this, &ExerciseWindow::onDots);
     connect(m_validate, &QPushButton::clicked, this, &ExerciseWindow::onValidate);
-    connect(m_help, &QPushButton::clicked, this, &ExerciseWindow::onHelp);
+    if (m_help) connect(m_help, &QPushButton::clicked, this, &ExerciseWindow::onHelp);
+    if (m_wrongWords) connect(m_wrongWords->rulesButton(), &QPushButton::clicked, this, &ExerciseWindow::onHelp);
     connect(m_next, &QPushButton::clicked, this, &ExerciseWindow::onNext);
     connect(m_otherPupil, &QPushButton::clicked, this, &ExerciseWindow::onOtherPupil);
     connect(m_restart, &QPushButton::clicked, this, &ExerciseWindow::onRestart);
@@ -310,8 +331,7 @@ void ExerciseWindow::load() {
                        static_cast<QWidget*>(m_shape1), static_cast<QWidget*>(m_triesCaption),
                        static_cast<QWidget*>(m_scoreCaption), static_cast<QWidget*>(m_points)})
         w->show();
-    m_showAnswer->hide();
-    m_error->hide();
+    clearCorrection();
     setTextColour(m_box, kBlue);
     m_progress->show();
     m_progress->setValue(0);
@@ -320,7 +340,6 @@ void ExerciseWindow::load() {
     m_close->hide();
     m_validate->setEnabled(true);
     m_next->setEnabled(false);
-    m_help->hide();
     m_shape2->hide();
     m_otherPupil->hide();
     m_restart->hide();
@@ -336,7 +355,8 @@ void ExerciseWindow::load() {
 
 void ExerciseWindow::showItem() {
     const exercise::Item& item = m_series->current();
-    const exercise::CategoryTexts texts = exercise::categoryTexts(m_level.category, item.category);
+    const exercise::CategoryTexts texts =
+        exercise::categoryTexts(m_level.category, item.category, item.targetLabel);
     m_label1->setText(qs(texts.label1));
     m_label2->setText(qs(texts.label2));
     const QString phrase = qs(item.phrase);
@@ -392,19 +412,27 @@ void ExerciseWindow::finishItem() {
     m_box->setReadOnly(true);
     m_validate->setEnabled(false);
     m_next->setEnabled(true);
-    m_help->hide();
+    setShown(m_help, false);
     m_dots->setEnabled(false);
+}
+
+void ExerciseWindow::clearCorrection() {
+    setShown(m_help, false);
+    setShown(m_error, false);
+    setShown(m_showAnswer, false);
+    if (m_wrongWords) m_wrongWords->clear();
 }
 
 void ExerciseWindow::onValidate() {
     const exercise::Phase phase = m_series->phase();
     if (phase != exercise::Phase::Answering && phase != exercise::Phase::SecondChance) return;
-    m_error->hide();
+    setShown(m_error, false);
     const QString normalised = qs(exercise::normaliseAnswer(utf8(m_box->text())));
     m_box->setText(normalised);
     const exercise::Outcome outcome = m_series->validate(utf8(normalised));
     switch (outcome) {
         case exercise::Outcome::Right:
+            clearCorrection();
             if (m_session.sounds()) playClip(Clip::Answer);
             m_progress->setValue(m_series->score());
             m_points->setText(QString::number(m_series->score()));
@@ -418,28 +446,35 @@ void ExerciseWindow::onValidate() {
             }
             break;
         case exercise::Outcome::Wrong:
-            m_help->show();
+            setShown(m_help, true);
+            setShown(m_error, true);
+            if (m_wrongWords)
+                m_wrongWords->showWords(exercise::wrongWords(utf8(normalised), m_series->current().expected));
             m_phrase->show();  // in erased-phrase mode the starting phrase comes back
             m_shape2->setBorderColor(kBlue);
             m_shape2->show();
-            m_error->show();
             break;
         case exercise::Outcome::WrongTwice:
             m_box->setText(qs(m_series->current().expected));
             setTextColour(m_box, kRed);
             finishItem();
             m_shape2->setBorderColor(Qt::black);
-            m_showAnswer->show();
-            m_error->hide();
+            clearCorrection();
+            setShown(m_showAnswer, true);
             if (m_level.phraseBackAfterTwoMisses) m_phrase->show();
             if (m_series->lastItem()) endSeries();
             break;
     }
 }
 
+// "Aide" goes away once used and hides the starting phrase again in erased-
+// phrase mode; "Règles" leaves the window as it is, for the pupil to come
+// back and correct the answer.
 void ExerciseWindow::onHelp() {
-    m_help->hide();
-    if (erasedMode()) m_phrase->hide();
+    if (m_help) {
+        m_help->hide();
+        if (erasedMode()) m_phrase->hide();
+    }
     const exercise::Item& item = m_series->current();
     for (const std::string& page : exercise::helpPages(m_level, item.phrase, item.expected,
                                                        utf8(m_label1->text()), utf8(m_box->text())))
@@ -450,10 +485,8 @@ void ExerciseWindow::onNext() {
     if (m_series->phase() != exercise::Phase::ItemFinished) return;
     m_dots->setEnabled(true);
     m_next->setEnabled(false);
-    m_help->hide();
+    clearCorrection();
     m_shape2->hide();
-    m_showAnswer->hide();
-    m_error->hide();
     m_validate->setEnabled(!erasedMode());
     m_box->setReadOnly(false);
     setTextColour(m_box, kBlue);
@@ -550,8 +583,7 @@ void ExerciseWindow::onRestart() {
     m_points->setText(u"0"_s);
     m_itemNumber->setText(u"1"_s);
     m_phrase->show();
-    m_showAnswer->hide();
-    m_error->hide();
+    clearCorrection();
     setTextColour(m_box, kBlue);
     m_series->start(dotsFirst());
     showItem();

@@ -1,7 +1,8 @@
-// The exercise window of a one-answer level: ten items one after another,
-// two tries each, the score out of 100, then the results are recorded and a
-// feedback window is shown. One class for the 40 levels, configured by the
-// level's row of the rules table.
+// The exercise window of a level: ten items one after another, two tries
+// each, the score out of 100, then the results are recorded and a feedback
+// window is shown. One class for the 45 levels, configured by the level's row
+// of the rules table: a first wrong answer is met by a message and "Aide", or
+// on the sentence levels by the wrong-word panel and "Règles".
 #pragma once
 
 #include <QLabel>
@@ -24,6 +25,7 @@ namespace motavia::ui {
 
 class Session;
 class ShapeFrame;
+class WrongWordPanel;
 
 // Shows the exercise window of a visible level code, or brings it to the
 // front when it is open. Returns nullptr when the level cannot open (its
@@ -67,6 +69,7 @@ private:
     void onDots();
     void onValidate();
     void onHelp();
+    void clearCorrection();  // the message or the wrong-word panel hidden
     void onNext();
     void onOtherPupil();
     void onRestart();
@@ -95,11 +98,14 @@ private:
     QLabel* m_label1 = nullptr;
     QLabel* m_label2 = nullptr;
     QLineEdit* m_box = nullptr;
+    // One-answer levels: the message after a first and after a second miss.
     QLabel* m_error = nullptr;
     QLabel* m_showAnswer = nullptr;
+    // Sentence levels: the wrong-word panel.
+    WrongWordPanel* m_wrongWords = nullptr;
     ShapeFrame* m_shape1 = nullptr;
     ShapeFrame* m_shape2 = nullptr;
-    QPushButton* m_help = nullptr;
+    QPushButton* m_help = nullptr;  // one-answer levels only
     QPushButton* m_dots = nullptr;
     QPushButton* m_validate = nullptr;
     QPushButton* m_next = nullptr;

@@ -1,0 +1,88 @@
+#include "exercise/ui/wrong_word_panel.h"
+
+#include "platform/ui/look.h"
+
+using namespace Qt::StringLiterals;
+
+namespace motavia::ui {
+
+namespace {
+
+// What a word label shows while it is not in use. Which labels are in use is
+// their visibility, never this text: a pupil may type this very word.
+const QString kAtRest = u"anticonstitutionnel"_s;
+
+constexpr int kMargin = 8;
+constexpr int kGap = 8;
+constexpr int kRowHeight = 30;
+constexpr int kFirstRow = 8;
+constexpr int kSecondRow = 44;
+constexpr int kHeadingWidth = 112;
+constexpr int kRulesWidth = 110;
+// An empty word (two blanks in a row, a blank at an end) still shows as a slot.
+constexpr int kSmallestWord = 28;
+
+const QColor kDarkRed(128, 0, 0);
+const QColor kLightYellow(255, 255, 192);
+const QColor kLightOrange(255, 200, 128);
+
+}  // namespace
+
+WrongWordPanel::WrongWordPanel(QWidget* parent) : ShapeFrame(u"Shape3"_s, kDarkRed, 2, parent) {
+    m_heading = makeLabel(this, u"lblMotsFaux"_s, u"Mots faux"_s,
+                          QRect(kMargin, kFirstRow, kHeadingWidth, kRowHeight));
+    m_heading->setFont(programFont(12, true));
+    paintLabel(m_heading, kLightYellow, kDarkRed);
+    m_heading->setAlignment(Qt::AlignCenter);
+    for (std::size_t i = 0; i < m_words.size(); ++i) {
+        QLabel* word = makeLabel(this, u"lblMotF(%1)"_s.arg(i), kAtRest, QRect(0, 0, 10, kRowHeight));
+        word->setFont(programFont(14, true));
+        paintLabel(word, kLightOrange, Qt::black);
+        word->setAlignment(Qt::AlignCenter);
+        m_words[i] = word;
+    }
+    m_rules = makeButton(this, u"cmdR"_s, u"Règles"_s,
+                         u"Clique ici pour revoir les règles, puis corrige ta réponse."_s,
+                         QRect(0, kFirstRow - 2, kRulesWidth, kRowHeight + 4));
+    m_rules->setFont(programFont(12, true));
+    clear();
+}
+
+void WrongWordPanel::clear() {
+    m_heading->hide();
+    for (QLabel* word : m_words) {
+        word->hide();
+        word->setText(kAtRest);
+    }
+    m_rules->hide();
+}
+
+void WrongWordPanel::showWords(const std::array<std::optional<std::string>, exercise::kWrongWordSlots>& words) {
+    m_heading->show();
+    m_rules->show();
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        m_words[i]->setText(words[i] ? QString::fromStdString(*words[i]) : kAtRest);
+        m_words[i]->setVisible(words[i].has_value());
+    }
+    placeWords();
+}
+
+// Each label is as wide as its word, one after the other; a word too long for
+// what is left of its row is cut at the panel's edge rather than hiding the
+// button.
+void WrongWordPanel::placeWords() {
+    m_rules->move(width() - kMargin - kRulesWidth, kFirstRow - 2);
+    const auto placeRow = [this](std::size_t first, std::size_t last, int x, int y, int right) {
+        for (std::size_t i = first; i <= last; ++i) {
+            QLabel* word = m_words[i];
+            const int wanted = std::max(kSmallestWord, word->sizeHint().width() + 2 * kGap);
+            const int w = std::max(0, std::min(wanted, right - x));
+            word->setGeometry(x, y, w, kRowHeight);
+            if (word->isVisibleTo(this)) x += w + kGap;
+        }
+    };
+    placeRow(0, 1, kMargin + kHeadingWidth + kGap, kFirstRow, width() - 2 * kMargin - kRulesWidth);
+    placeRow(2, 4, kMargin, kSecondRow, width() - kMargin);
+}
+
+}  // namespace motavia::ui
