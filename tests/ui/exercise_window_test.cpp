@@ -695,6 +695,17 @@ TEST_F(SentenceExercise, NoPupilMeansNothingRecorded) {
     EXPECT_FALSE(QFile::exists(folder.file(u".txt"_s)));
 }
 
+TEST_F(SentenceExercise, IncompleteWordListOfRecordShapeBDoesNotOpen) {
+    QByteArray bytes = sentenceList("masc sing", "masc plur", "Le chou-fleur", "Les ..... sont ..... .",
+                                    "Les choux-fleurs");
+    bytes.truncate(bytes.indexOf("Le chou-fleur8 "));
+    folder.write(u"Fichier20E.txt"_s, bytes);
+    startProgram();
+    EXPECT_EQ(open(u"20E"_s), nullptr);
+    EXPECT_NE(lastMessage().find("Fichier20E.txt est incomplet : il ne contient que 7 question(s)"),
+              std::string::npos);
+}
+
 TEST_F(Exercise, ClosingMidSeriesRecordsNothing) {
     startProgram();
     QWidget* w = open(u"3"_s);
