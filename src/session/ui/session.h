@@ -57,10 +57,16 @@ public:
 
     // Asks for a lesson page by its name ("frmAccGenDet"...).
     void requestLessonPage(const QString& page);
+    // Asks for the word-list editor of a visible level code ("18C").
+    void requestWordListEditor(const QString& visibleCode);
+    // Asks for the current pupil's complete results of a level code to be printed.
+    void requestCompleteResultsPrint(const QString& code);
 
 Q_SIGNALS:
     void changed();
     void lessonPageRequested(const QString& page);
+    void wordListEditorRequested(const QString& visibleCode);
+    void completeResultsPrintRequested(const QString& code);
 
 private:
     session::SessionState m_state;
