@@ -39,6 +39,13 @@ public:
     double next() override { return 0.0; }
 };
 
+// The lines in Windows-1252, each ended by CR LF, as the program writes them.
+QByteArray crlf(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const auto& l : lines) bytes += *textfile::utf8ToCp1252(l) + "\r\n";
+    return QByteArray::fromStdString(bytes);
+}
+
 // A word list whose item n is "<phrase> n" -> "<answer> n".
 QByteArray wordList(const std::string& category, const std::string& phrase, const std::string& answerTemplate,
                     const std::string& answer) {
@@ -47,9 +54,7 @@ QByteArray wordList(const std::string& category, const std::string& phrase, cons
         const std::string k = std::to_string(n);
         lines.insert(lines.end(), {"", category, phrase + k, answerTemplate + k, answer + k});
     }
-    std::string bytes;
-    for (const auto& l : lines) bytes += *textfile::utf8ToCp1252(l) + "\r\n";
-    return QByteArray::fromStdString(bytes);
+    return crlf(lines);
 }
 
 struct Exercise : ::testing::Test {
@@ -480,15 +485,7 @@ QByteArray sentenceList(const std::string& label1, const std::string& label2, co
         lines.insert(lines.end(), {"", label1, label2, phrase + k + " est noir.", answerTemplate,
                                    answer + k + " sont noires."});
     }
-    std::string bytes;
-    for (const auto& l : lines) bytes += *textfile::utf8ToCp1252(l) + "\r\n";
-    return QByteArray::fromStdString(bytes);
-}
-
-QByteArray crlf(const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const auto& l : lines) bytes += *textfile::utf8ToCp1252(l) + "\r\n";
-    return QByteArray::fromStdString(bytes);
+    return crlf(lines);
 }
 
 std::string todayText() { return str(QDate::currentDate().toString(u"dd/MM/yyyy"_s)); }
