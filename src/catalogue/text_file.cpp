@@ -1,5 +1,6 @@
 #include "catalogue/text_file.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -53,26 +54,41 @@ private:
 };
 
 // A file's bytes, or nullopt with `error` set to why it could not be read.
+// Only a plain file is read: a folder, or a pipe or device left at a file's
+// name, which could keep the program waiting for ever, cannot be read. The
+// file is read in one go of its size when it does not grow meanwhile.
 std::optional<std::string> readAll(const std::filesystem::path& file, int& error) {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) {
+    Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid()) {
         error = errno;
         return std::nullopt;
     }
-    std::string bytes;
-    std::array<char, 65536> buffer{};
-    bool failed = false;
-    for (;;) {
-        const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), f);
-        bytes.append(buffer.data(), n);
-        if (n < buffer.size()) {
-            failed = std::ferror(f) != 0;
-            if (failed) error = errno;
-            break;
-        }
+    struct ::stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        error = errno;
+        return std::nullopt;
     }
-    std::fclose(f);
-    if (failed) return std::nullopt;
+    if (!S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return std::nullopt;
+    }
+    // One spare byte, so that the read that finds the end needs no second
+    // buffer; a file that grows meanwhile (or says it is empty, as the files
+    // of /proc do) makes the buffer grow.
+    std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t have = 0;
+    for (;;) {
+        if (have == bytes.size()) bytes.resize(std::max<std::size_t>(bytes.size() * 2, 4096));
+        const ::ssize_t n = ::read(fd.get(), bytes.data() + have, bytes.size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = errno;
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        have += static_cast<std::size_t>(n);
+    }
+    bytes.resize(have);
     return bytes;
 }
 

@@ -75,6 +75,8 @@ TEST(TextFile, ReadsAsMissingOnlyWhatIsNotThere) {
     std::filesystem::create_symlink("absent.txt", dir / "to-nowhere.txt");
     std::filesystem::create_symlink("loop-b.txt", dir / "loop-a.txt");
     std::filesystem::create_symlink("loop-a.txt", dir / "loop-b.txt");
+    // A pipe at a file's name: waiting on it would hang the program.
+    ASSERT_EQ(::mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
     const struct {
         const char* what;
         const char* name;
@@ -85,9 +87,11 @@ TEST(TextFile, ReadsAsMissingOnlyWhatIsNotThere) {
         {"a plain file stands where the folder should be", "plain/f.txt", Status::Missing},
         {"a folder", "folder", Status::ReadError},
         {"a loop of links", "loop-a.txt", Status::ReadError},
+        {"a pipe", "pipe.txt", Status::ReadError},
+        {"a device", "/dev/zero", Status::ReadError},
     };
     for (const auto& c : cases) {
-        const Lines read = readLines(dir / c.name);
+        const Lines read = readLines(std::string_view(c.name).starts_with("/") ? c.name : dir / c.name);
         EXPECT_EQ(read.status, c.status) << c.what;
         EXPECT_TRUE(read.lines.empty()) << c.what;
     }
