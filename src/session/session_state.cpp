@@ -77,6 +77,23 @@ textfile::Status SessionState::chooseThreshold(int value) {
     return threshold::writeThreshold(m_menus.clickThreshold(value), m_folder);
 }
 
+void SessionState::pupilResultsDeleting() { m_menus.pupilResultsDeleting(); }
+
+void SessionState::classResultsDeleting() { m_menus.classResultsDeleting(); }
+
+void SessionState::pupilResultsDeleted(bool classLeft) {
+    m_pupil.clear();
+    if (classLeft) m_class.clear();
+    m_menus.pupilResultsDeleted();
+}
+
+void SessionState::classResultsDeletionConfirmed() { m_pupil.clear(); }
+
+void SessionState::classResultsDeleted() {
+    m_class.clear();
+    m_menus.classResultsDeleted();
+}
+
 void SessionState::rightPassword() { m_menus.rightPassword(!m_pupil.empty(), !m_class.empty()); }
 
 bool SessionState::takeNotice(Notice notice) {

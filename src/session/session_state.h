@@ -68,6 +68,22 @@ public:
     // stays in force for this run even when the file cannot be written.
     textfile::Status chooseThreshold(int value);
 
+    // --- deleting results ---------------------------------------------------
+    // The first step of either deletion, before the question: the results
+    // entries, the teacher's options and the pupil's results entry close.
+    void pupilResultsDeleting();
+    void classResultsDeleting();
+    // After a pupil's results were deleted: the pupil is forgotten, and the
+    // class too when its pupil register went with its last pupil; the levels
+    // wait for a pupil to be chosen again.
+    void pupilResultsDeleted(bool classLeft);
+    // The deletion of a class's results was confirmed: the pupil is
+    // forgotten before anything is deleted.
+    void classResultsDeletionConfirmed();
+    // After the class's results and pupil register were deleted: the class is
+    // forgotten and the levels are closed.
+    void classResultsDeleted();
+
     // --- teacher password -------------------------------------------------
     // The right password opens the teacher menus that fit what is chosen.
     void rightPassword();

@@ -264,7 +264,8 @@ Report checkFile(const std::string& code) {
         if (item.answerTemplate.find(".....") == std::string::npos) report.add(n, "template without a gap");
         // On 19E and 20E a gap is five dots and a blank, also before the final full stop.
         std::string shownTemplate = item.answerTemplate;
-        if (level && level->dots == exercise::DotsRule::RemoveDotsAndBlank && endsWith(shownTemplate, "..... ."))
+        if (level && level->dots == exercise::DotsRule::RemoveDotsAndBlank &&
+            endsWith(shownTemplate, "..... ."))
             shownTemplate.erase(shownTemplate.size() - 2, 1);
         if (!std::regex_match(item.expected, templatePattern(shownTemplate)))
             report.add(n, "template \"" + item.answerTemplate + "\" does not fit \"" + item.expected + "\"");

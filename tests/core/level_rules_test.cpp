@@ -204,9 +204,13 @@ TEST(WrongWords, PupilsWordsThatDifferAmongTheFirstFive) {
         // A blank added at the end: an empty fifth word.
         {"Les chattes sont noires. ", "Les chattes sont noires.", {none, none, none, none, ""}},
         // Only the sixth word differs: nothing to show.
-        {"Les deux chattes sont très noire.", "Les deux chattes sont très noires.", {none, none, none, none, none}},
+        {"Les deux chattes sont très noire.",
+         "Les deux chattes sont très noires.",
+         {none, none, none, none, none}},
         // The marker of an empty label is a word like any other.
-        {"Le anticonstitutionnel est noir.", "Le chat est noir.", {none, "anticonstitutionnel", none, none, none}},
+        {"Le anticonstitutionnel est noir.",
+         "Le chat est noir.",
+         {none, "anticonstitutionnel", none, none, none}},
         // Case and accents count; two blanks give an empty word and shift the rest.
         {"la chatte Est noire.", "La chatte est noire.", {"la", none, "Est", none, none}},
         {"La  chatte est noire.", "La chatte est noire.", {none, "", "chatte", "est", "noire."}},
@@ -214,8 +218,7 @@ TEST(WrongWords, PupilsWordsThatDifferAmongTheFirstFive) {
         {"Le chat est noir et blanc.", "Le chat est noir.", {none, none, none, "noir", "et"}},
         {"", "Le chat est noir.", {none, none, none, none, none}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(wrongWords(c.typed, c.expected), c.shown) << '"' << c.typed << '"';
+    for (const auto& c : cases) EXPECT_EQ(wrongWords(c.typed, c.expected), c.shown) << '"' << c.typed << '"';
 }
 
 // --- Normalisation ---------------------------------------------------------

@@ -195,5 +195,61 @@ TEST(SessionState, ANoticeIsGivenOncePerRun) {
     EXPECT_TRUE(next.takeNotice(Notice::DamagedPasswordFile));
 }
 
+// Both deletions close teacher mode before their question; what they forget
+// afterwards depends on what left the registers.
+TEST(SessionState, DeletingResultsForgetsWhatWasDeleted) {
+    const struct {
+        const char* what;
+        bool classDeletion;
+        bool classLeft;
+        bool classKept;
+        bool suiteEnabled;
+        bool instructionVisible;
+    } cases[] = {
+        {"pupil of a class that keeps other pupils", false, false, true, true, true},
+        {"last pupil of its class", false, true, false, true, true},
+        {"whole class", true, true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        putBytes(dir / "DEFAUT.txt", "CM1\r\nAna\r\n");
+        SessionState s(dir.path());
+        s.startUp();
+        s.rightPassword();
+        const bool sounds = s.menus().enabled(Entry::Sons);
+        const bool changer = s.menus().enabled(Entry::Changer);
+        if (c.classDeletion)
+            s.classResultsDeleting();
+        else
+            s.pupilResultsDeleting();
+        for (Entry e :
+             {Entry::ImpResultEleveChoisi, Entry::ImpResComp, Entry::LectResultEleves,
+              Entry::ImpResultatsEleves, Entry::SupResultElevChoisi, Entry::SuppResultatsEleves,
+              Entry::LectResultEleve, Entry::EleveDefaut, Entry::EnleverEleveDefaut, Entry::BoutonPoints,
+              Entry::BoutonPointsMots, Entry::SeuilEnreg, Entry::ListesEtendues})
+            EXPECT_FALSE(s.menus().enabled(e)) << entryName(e);
+        EXPECT_EQ(s.menus().enabled(Entry::Changer), changer);
+        EXPECT_EQ(s.menus().enabled(Entry::Sons), sounds);
+        EXPECT_EQ(s.currentPupil(), "Ana");  // nothing is forgotten before the answer
+
+        if (c.classDeletion) {
+            s.classResultsDeletionConfirmed();
+            EXPECT_TRUE(s.currentPupil().empty());
+            EXPECT_EQ(s.currentClass(), "CM1");
+            s.classResultsDeleted();
+        } else {
+            s.pupilResultsDeleted(c.classLeft);
+        }
+        EXPECT_TRUE(s.currentPupil().empty());
+        EXPECT_EQ(s.currentClass(), c.classKept ? "CM1" : "");
+        EXPECT_FALSE(s.menus().look().levelButtonsEnabled);
+        EXPECT_EQ(s.menus().look().suiteEnabled, c.suiteEnabled);
+        EXPECT_EQ(s.menus().look().instructionVisible, c.instructionVisible);
+        EXPECT_FALSE(s.menus().enabled(Entry::SupResultElevChoisi));
+        EXPECT_EQ(bytesOf(dir / "DEFAUT.txt"), "CM1\r\nAna\r\n");  // the default pupil is not touched
+    }
+}
+
 }  // namespace
 }  // namespace motavia::session

@@ -286,7 +286,11 @@ TEST(StartWindow, ClicksNeverLeaveAStrayCheckMark) {
     Session session;
     StartWindow w(session);
     EXPECT_FALSE(act(w, u"mnuLectRésultElève"_s)->isCheckable());
-    act(w, u"mnuLireResComp"_s)->trigger();  // carries a mark only for the level chooser
+    act(w, u"mnuLireResComp"_s)->trigger();  // its mark tells the level chooser its use
+    EXPECT_TRUE(act(w, u"mnuLireResComp"_s)->isChecked());
+    QWidget* chooser = motavia::testing::openWindow(u"ChoixNiveau"_s);
+    ASSERT_NE(chooser, nullptr);
+    child<QPushButton>(chooser, u"cmdRetour"_s)->click();
     EXPECT_FALSE(act(w, u"mnuLireResComp"_s)->isChecked());
     teacherMode(w);
     act(w, u"mnuSeuil90"_s)->trigger();  // the checked threshold again stays checked
@@ -364,6 +368,65 @@ TEST(StartWindow, DocumentationAndAboutOpenFromTheMenuBar) {
     QApplication::processEvents();
     EXPECT_TRUE(w.isEnabled());
     EXPECT_EQ(motavia::testing::openWindow(u"frmApropos"_s), nullptr);
+}
+
+// Each results entry of the Elèves and Fichier menus opens its window, and
+// the three entries of the level chooser open it for their own use.
+TEST(StartWindow, ResultsEntriesOpenTheirWindows) {
+    WorkingFolder folder;
+    folder.write(u"DEFAUT.txt"_s, "CM1\r\nAna\r\n");
+    folder.write(u"CLASSES.txt"_s, "CM1\r\n");
+    folder.write(u"ELEVESCM1.txt"_s, "Ana\r\n");
+    folder.write(u"Ana.txt"_s, "   3         80         02/12/2026\r\n");
+    Session session;
+    StartWindow w(session);
+    w.show();
+
+    act(w, u"mnuLectRésultElève"_s)->trigger();
+    QWidget* reader = motavia::testing::openWindow(u"frmLecRésElCh"_s);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_FALSE(w.isEnabled());
+    child<QPushButton>(reader, u"cmdFermer"_s)->click();
+    EXPECT_TRUE(w.isEnabled());
+
+    const struct {
+        const char16_t* entry;
+        const char* use;
+    } uses[] = {
+        {u"mnuChanger", "Visualiser ou changer les mots du niveau"},
+        {u"mnuLireResComp", "Lire les résultats complets de l'élève pour le niveau"},
+        {u"mnuImpResComp", "Imprimer les résultats complets de l'élève pour le niveau"},
+    };
+    for (const auto& u : uses) {
+        teacherMode(w);
+        const QString entry = QString::fromUtf16(u.entry);
+        act(w, entry)->trigger();
+        QWidget* chooser = motavia::testing::openWindow(u"ChoixNiveau"_s);
+        ASSERT_NE(chooser, nullptr) << str(entry);
+        EXPECT_EQ(str(child<QLabel>(chooser, u"Label1"_s)->text()), u.use);
+        for (const char16_t* mark : {u"mnuChanger", u"mnuLireResComp", u"mnuImpResComp"})
+            EXPECT_EQ(act(w, QString::fromUtf16(mark))->isChecked(), QString::fromUtf16(mark) == entry);
+        child<QPushButton>(chooser, u"cmdRetour"_s)->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    teacherMode(w);
+    act(w, u"mnuLectRésultElèves"_s)->trigger();
+    QWidget* classReader = motavia::testing::openWindow(u"frmLectRésultElèves"_s);
+    ASSERT_NE(classReader, nullptr);
+    child<QPushButton>(classReader, u"cmdFermer"_s)->click();
+
+    // Deleting asks first; Cancel keeps every file.
+    teacherMode(w);
+    folder.answer = false;
+    act(w, u"mnuSupRésultElevChoisi"_s)->trigger();
+    ASSERT_FALSE(folder.messages.empty());
+    EXPECT_EQ(str(folder.messages.back().text), "Voulez-vous réellement effacer les résultats de Ana ?");
+    teacherMode(w);
+    act(w, u"mnuSuppRésultatsElèves"_s)->trigger();
+    EXPECT_EQ(str(folder.messages.back().text),
+              "Voulez-vous réellement effacer les résultats de tous les élèves de cette classe ?");
+    EXPECT_NE(folder.read(u"Ana.txt"_s), "<missing>");
 }
 
 }  // namespace

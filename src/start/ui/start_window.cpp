@@ -15,6 +15,9 @@
 #include "platform/ui/message_box.h"
 #include "pupils/ui/name_dialogs.h"
 #include "pupils/ui/password_dialogs.h"
+#include "results/ui/deletion.h"
+#include "results/ui/level_chooser_window.h"
+#include "results/ui/results_readers.h"
 #include "session/ui/session.h"
 #include "start/ui/level_pages.h"
 
@@ -201,6 +204,21 @@ void StartWindow::buildMenus() {
             [this] { openPasswordDialog(m_session); });
     connect(m_actions.value(u"mnuChangerMotDePasse"_s), &QAction::triggered, this,
             &StartWindow::onChangePassword);
+    // The teacher's results: readers, the level chooser in its three uses, deletion.
+    connect(m_actions.value(u"mnuLectRésultElève"_s), &QAction::triggered, this,
+            [this] { openPupilResultsReader(m_session); });
+    connect(m_actions.value(u"mnuLectRésultElèves"_s), &QAction::triggered, this,
+            [this] { openClassResultsReader(m_session); });
+    connect(m_actions.value(u"mnuChanger"_s), &QAction::triggered, this,
+            [this] { openLevelChooser(m_session, session::ChooserUse::Edit); });
+    connect(m_actions.value(u"mnuLireResComp"_s), &QAction::triggered, this,
+            [this] { openLevelChooser(m_session, session::ChooserUse::ReadComplete); });
+    connect(m_actions.value(u"mnuImpResComp"_s), &QAction::triggered, this,
+            [this] { openLevelChooser(m_session, session::ChooserUse::PrintComplete); });
+    connect(m_actions.value(u"mnuSupRésultElevChoisi"_s), &QAction::triggered, this,
+            [this] { deleteChosenPupilResults(m_session); });
+    connect(m_actions.value(u"mnuSuppRésultatsElèves"_s), &QAction::triggered, this,
+            [this] { deleteClassResults(m_session); });
     connect(m_actions.value(u"mnuDoc"_s), &QAction::triggered, this,
             [this] { openDocumentation(m_session); });
     connect(m_actions.value(u"mnuApropos"_s), &QAction::triggered, this, [this] { openAbout(m_session); });

@@ -1,0 +1,170 @@
+// The results readers. BM_ClassListing makes the listing of one level for a
+// class of 30 pupils, each with a results file of 2,000 lines; in the same run
+// the same register and files are read with a plain std::ifstream getline
+// loop, and the ratio of the two is given as a counter (goal: at most 2).
+// BM_PupilResultsReader_Open opens the pupil reader on a results file of
+// 100,000 lines and shows it (goal: well under a second).
+#include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/text_file.h"
+#include "exercise/results_record.h"
+#include "results/results_reading.h"
+#include "results/ui/results_readers.h"
+#include "session/ui/session.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace textfile = motavia::textfile;
+
+constexpr int kPupils = 30;
+constexpr int kLinesPerPupil = 2000;
+constexpr int kReaderLines = 100'000;
+
+// The codes of both modes, in the order the lines cycle through them.
+std::vector<std::string> allCodes() {
+    std::vector<std::string> codes;
+    for (const motavia::catalogue::Level& level : motavia::catalogue::levels()) {
+        codes.emplace_back(level.visible);
+        if (!level.erased.empty()) codes.emplace_back(level.erased);
+    }
+    return codes;
+}
+
+// `count` results lines of every level in turn, with varied scores and dates.
+std::vector<std::string> resultsLines(int count) {
+    const std::vector<std::string> codes = allCodes();
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        lines.push_back(motavia::exercise::resultsLine(codes[static_cast<std::size_t>(i) % codes.size()],
+                                                       (i * 5) % 105,
+                                                       {1 + i % 28, 1 + i % 12, 2008 + i % 5}));
+    return lines;
+}
+
+// A working folder made current for the benchmark's run.
+class BenchFolder {
+public:
+    BenchFolder() : m_previous(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
+    ~BenchFolder() { QDir::setCurrent(m_previous); }
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+
+private:
+    QString m_previous;
+    QTemporaryDir m_dir;
+};
+
+// The class "CM1": its register and 30 pupils with 2,000 lines each. The
+// names carry accents, as French names do.
+std::vector<std::string> writeClass() {
+    std::vector<std::string> pupils;
+    for (int i = 0; i < kPupils; ++i) pupils.push_back("Élève " + std::to_string(i + 1));
+    bool written = textfile::writeLines("ELEVESCM1.txt", pupils) == textfile::Status::Ok;
+    const std::vector<std::string> lines = resultsLines(kLinesPerPupil);
+    for (const std::string& pupil : pupils)
+        written =
+            written && textfile::writeLines(textfile::pathOf(pupil + ".txt"), lines) == textfile::Status::Ok;
+    return written ? pupils : std::vector<std::string>{};
+}
+
+// What a plain reader of the same bytes does: the register line by line, then
+// each pupil's file line by line.
+std::size_t getlineBaseline() {
+    std::size_t total = 0;
+    std::ifstream registerFile("ELEVESCM1.txt", std::ios::binary);
+    std::vector<std::string> names;
+    for (std::string name; std::getline(registerFile, name);) {
+        if (!name.empty() && name.back() == '\r') name.pop_back();
+        names.push_back(name);
+    }
+    for (const std::string& name : names) {
+        std::ifstream results(textfile::pathOf(textfile::cp1252ToUtf8(name) + ".txt"), std::ios::binary);
+        for (std::string l; std::getline(results, l);) total += l.size();
+    }
+    return total;
+}
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void BM_ClassListing(benchmark::State& state) {
+    BenchFolder folder;
+    if (writeClass().empty()) {
+        state.SkipWithError("fixture not written");
+        return;
+    }
+    std::size_t perPupil = 0;
+    for (const std::string& l : resultsLines(kLinesPerPupil)) perPupil += motavia::results::hasLevel(l, "1");
+    const std::size_t expected = static_cast<std::size_t>(kPupils) * (perPupil + 2);
+    double listingSeconds = 0.0;
+    double baselineSeconds = 0.0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        benchmark::DoNotOptimize(getlineBaseline());
+        baselineSeconds += secondsSince(start);
+
+        start = Clock::now();
+        const std::vector<std::string> listing = motavia::results::classListing("CM1", "1");
+        const double seconds = secondsSince(start);
+        benchmark::DoNotOptimize(listing.data());
+        if (listing.size() != expected) {
+            state.SkipWithError("the listing does not hold every line of level 1");
+            break;
+        }
+        listingSeconds += seconds;
+        state.SetIterationTime(seconds);
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    if (iterations > 0 && baselineSeconds > 0.0) {
+        state.counters["getline_ms"] = baselineSeconds / iterations * 1e3;
+        state.counters["ratio_to_getline"] = listingSeconds / baselineSeconds;
+    }
+}
+
+void BM_PupilResultsReader_Open(benchmark::State& state) {
+    BenchFolder folder;
+    if (textfile::writeLines("Zoé.txt", resultsLines(kReaderLines)) != textfile::Status::Ok ||
+        textfile::writeLines("DEFAUT.txt", {"CM1", "Zoé"}) != textfile::Status::Ok) {
+        state.SkipWithError("fixture not written");
+        return;
+    }
+    motavia::ui::Session session;
+    session.change([](motavia::session::SessionState& s) {
+        s.classChosen("CM1");
+        s.pupilChosen("Zoé");
+    });
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        auto* reader = new motavia::ui::PupilResultsReader(session);
+        reader->show();
+        QApplication::processEvents();
+        const double seconds = secondsSince(start);
+        const auto* text = reader->findChild<QPlainTextEdit*>(QStringLiteral("txtRésultats"));
+        if (!text || text->document()->blockCount() < kReaderLines) {
+            state.SkipWithError("the reader does not show every line");
+            delete reader;
+            break;
+        }
+        state.SetIterationTime(seconds);
+        delete reader;
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_ClassListing)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PupilResultsReader_Open)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,0 +1,129 @@
+#include "results/results_reading.h"
+
+#include <cstring>
+
+#include "catalogue/name_rules.h"
+#include "catalogue/registers.h"
+#include "catalogue/results_files.h"
+#include "catalogue/text_file.h"
+#include "exercise/results_record.h"
+#include "platform/text_codec.h"
+
+namespace motavia::results {
+
+namespace {
+
+// The level field starts after the three blanks of the lead.
+constexpr std::size_t kFieldStart = 3;
+
+// A register's names as UTF-8, one a line; no lines when it cannot be read.
+std::vector<std::string> readNames(const std::filesystem::path& file) {
+    std::vector<std::string> names;
+    const auto bytes = textfile::readBytes(file);
+    if (!bytes) return names;
+    for (const std::string& raw : textfile::splitLines(*bytes)) names.push_back(codec::cp1252ToUtf8(raw));
+    return names;
+}
+
+// Appends the lines of `fileBytes` whose level field is `code`, where `code`
+// is already in Windows-1252, non-empty and without a blank. One byte is one
+// character in Windows-1252, so the field is compared on the bytes as stored
+// and only the lines kept are decoded.
+void appendLinesOfLevel(std::string_view fileBytes, std::string_view code, std::vector<std::string>& out) {
+    const std::size_t least = kFieldStart + code.size();
+    const char* p = fileBytes.data();
+    const char* const end = p + fileBytes.size();
+    while (p < end) {
+        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* lineEnd = lf ? lf : end;
+        // A carriage return is part of the line end only just before a line feed.
+        if (lf && lineEnd > p && lineEnd[-1] == '\r') --lineEnd;
+        const auto length = static_cast<std::size_t>(lineEnd - p);
+        if (length >= least && std::memcmp(p + kFieldStart, code.data(), code.size()) == 0 &&
+            (length == least || p[least] == ' '))
+            out.push_back(codec::cp1252ToUtf8(std::string_view(p, length)));
+        p = lf ? lf + 1 : end;
+    }
+}
+
+// The code as the files store it; nullopt when no line can carry it as its
+// level field (empty, holding a blank, or not writable in Windows-1252).
+std::optional<std::string> storedCode(std::string_view code) {
+    if (code.empty() || code.find(' ') != std::string_view::npos) return std::nullopt;
+    return codec::utf8ToCp1252(code);
+}
+
+// True when `name` may be used to name a pupil's file: an empty line of a
+// register names nobody.
+bool usablePupil(std::string_view name) {
+    return !name.empty() && !names::refusal(name, names::NameKind::Pupil);
+}
+
+}  // namespace
+
+std::optional<std::string_view> levelField(std::string_view line) {
+    std::size_t pos = 0;
+    for (std::size_t skipped = 0; skipped < kFieldStart; ++skipped) {
+        if (pos >= line.size()) return std::nullopt;
+        codec::nextCodePoint(line, pos);  // a malformed byte counts as one character
+    }
+    if (pos >= line.size()) return std::nullopt;
+    const std::size_t blank = line.find(' ', pos);
+    return line.substr(pos, blank == std::string_view::npos ? std::string_view::npos : blank - pos);
+}
+
+bool hasLevel(std::string_view line, std::string_view code) {
+    if (code.empty()) return false;
+    const auto field = levelField(line);
+    return field && *field == code;
+}
+
+std::vector<std::string> linesOfLevel(std::string_view fileBytes, std::string_view code) {
+    std::vector<std::string> lines;
+    if (const auto stored = storedCode(code)) appendLinesOfLevel(fileBytes, *stored, lines);
+    return lines;
+}
+
+std::vector<std::string> classListing(std::string_view className, std::string_view code,
+                                      const std::filesystem::path& folder) {
+    std::vector<std::string> listing;
+    if (className.empty() || names::refusal(className, names::NameKind::Class)) return listing;
+    const std::vector<std::string> pupils =
+        readNames(textfile::inFolder(folder, registers::pupilRegisterFile(className)));
+    const auto stored = storedCode(code);
+    listing.reserve(pupils.size() * 2);
+    for (const std::string& pupil : pupils) {
+        listing.push_back(pupil);
+        if (stored && usablePupil(pupil)) {
+            if (const auto bytes =
+                    textfile::readBytes(textfile::inFolder(folder, catalogue::resultsFileName(pupil))))
+                appendLinesOfLevel(*bytes, *stored, listing);
+        }
+        listing.emplace_back();
+    }
+    return listing;
+}
+
+std::string pupilResultsText(std::string_view pupil, const std::filesystem::path& folder) {
+    if (!usablePupil(pupil)) return {};
+    const auto bytes = textfile::readBytes(textfile::inFolder(folder, catalogue::resultsFileName(pupil)));
+    return bytes ? codec::cp1252ToUtf8(*bytes) : std::string();
+}
+
+HeadingCentres headingCentres() {
+    // The columns of a line of each code length, found in lines made the way
+    // the exercise windows make them.
+    constexpr exercise::Date kDate{1, 1, 2000};
+    HeadingCentres sum;
+    for (const std::string_view code : {std::string_view("1"), std::string_view("12A")}) {
+        const std::string line = exercise::resultsLine(code, 100, kDate);
+        const std::size_t score = line.find("100", kFieldStart + code.size());
+        const std::size_t date = line.find("01/01/2000");
+        sum.level += static_cast<double>(kFieldStart) + static_cast<double>(code.size()) / 2;
+        sum.score += static_cast<double>(score) + 1.5;
+        sum.date += static_cast<double>(date) + 5.0;
+    }
+    return {sum.level / 2, sum.score / 2, sum.date / 2};
+}
+
+}  // namespace motavia::results

@@ -1,0 +1,61 @@
+#include "results/ui/deletion.h"
+
+#include "platform/ui/look.h"
+#include "platform/ui/message_box.h"
+#include "results/deletion.h"
+#include "session/ui/session.h"
+
+using namespace Qt::StringLiterals;
+
+namespace motavia::ui {
+
+namespace {
+
+void reportProblems(Session& session, const results::DeletionReport& report) {
+    if (const auto text = results::problemsMessage(report)) messages::error(session.startWindow(), qs(*text));
+}
+
+}  // namespace
+
+void deleteChosenPupilResults(Session& session) {
+    // Teacher mode closes whatever the answer; the menus stay closed after a Cancel.
+    session.change([](session::SessionState& s) { s.pupilResultsDeleting(); });
+    const std::string pupil = session.state().currentPupil();
+    // No pupil would mean deleting ".txt" and " NIVEAU 1.txt"; a name that a
+    // hand edit made unsafe would mean deleting outside the pupil's files.
+    if (const auto refusal = results::pupilRefusal(pupil)) {
+        messages::error(session.startWindow(), qs(*refusal));
+        return;
+    }
+    if (!messages::confirm(session.startWindow(),
+                           u"Voulez-vous réellement effacer les résultats de "_s % qs(pupil) % u" ?"_s))
+        return;
+    // Planned after the answer: the folder may have changed while the question was up.
+    const std::filesystem::path folder = session.state().folder();
+    const results::DeletionReport report =
+        results::carryOut(results::planPupilDeletion(folder, session.state().currentClass(), pupil), folder);
+    session.change([&](session::SessionState& s) { s.pupilResultsDeleted(report.pupilRegisterDeleted); });
+    reportProblems(session, report);
+}
+
+void deleteClassResults(Session& session) {
+    session.change([](session::SessionState& s) { s.classResultsDeleting(); });
+    const std::string className = session.state().currentClass();
+    if (const auto refusal = results::classRefusal(className)) {
+        messages::error(session.startWindow(), qs(*refusal));
+        return;
+    }
+    if (!messages::confirm(
+            session.startWindow(),
+            u"Voulez-vous réellement effacer les résultats de tous les élèves de cette classe ?"_s))
+        return;
+    session.change([](session::SessionState& s) { s.classResultsDeletionConfirmed(); });
+    const std::filesystem::path folder = session.state().folder();
+    const results::DeletionReport report =
+        results::carryOut(results::planClassDeletion(folder, className), folder);
+    // Without a pupil register there was nothing to delete: the class stays.
+    if (report.pupilRegisterFound) session.change([](session::SessionState& s) { s.classResultsDeleted(); });
+    reportProblems(session, report);
+}
+
+}  // namespace motavia::ui
