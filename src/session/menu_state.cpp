@@ -30,6 +30,8 @@ constexpr std::array<std::string_view, kEntryCount> kNames{
     "mnuSeuil70",
     "mnuListesEtendues",
     "mnuChangerMotDePasse",
+    "mnuApercu",
+    "mnuTableauClasse",
 };
 
 // The six entries that read, print or delete results.
@@ -53,6 +55,7 @@ constexpr std::array kClassBound{
     Entry::LectResultEleves,
     Entry::ImpResultatsEleves,
     Entry::SuppResultatsEleves,
+    Entry::TableauClasse,
 };
 
 constexpr std::array kAlwaysWithPassword{
@@ -97,6 +100,8 @@ void MenuState::setTeacherSet(bool enabled) {
     // Changing the password goes with the word lists' entry: both stay open
     // after a printout or a deletion, and close with everything else.
     set(Entry::ChangerMotDePasse, enabled);
+    // The class table is a teacher's view: it closes with teacher mode.
+    if (!enabled) set(Entry::TableauClasse, false);
 }
 
 void MenuState::setPupilLook() {
@@ -153,6 +158,10 @@ void MenuState::clickExtendedLists() {
     set(Entry::LectResultEleve, false);
     toggle(Entry::ListesEtendues);
 }
+
+// A setting of the printouts alone: it needs no password and leaves teacher
+// mode as it is.
+void MenuState::clickPrintPreview() { toggle(Entry::Apercu); }
 
 void MenuState::classEntryClicked() { set(Entry::LectResultEleve, false); }
 

@@ -37,6 +37,8 @@ enum class Entry : std::size_t {
     Seuil70,
     ListesEtendues,
     ChangerMotDePasse,  // "Changer le mot de passe", open with the rest of teacher mode
+    Apercu,             // "Aperçu avant impression": printouts open in a preview first
+    TableauClasse,      // "Tableau de la classe": open with the teacher entries when a class is chosen
     Count
 };
 
@@ -81,6 +83,7 @@ public:
     bool dotsButton() const { return checked(Entry::BoutonPoints); }
     bool erasedMode() const { return checked(Entry::BoutonPointsMots); }
     bool extendedLists() const { return checked(Entry::ListesEtendues); }
+    bool printPreview() const { return checked(Entry::Apercu); }
     int threshold() const { return m_threshold; }
 
     // --- start-up ---------------------------------------------------------
@@ -98,6 +101,7 @@ public:
     // Returns the new threshold; the caller writes the threshold file.
     int clickThreshold(int value);
     void clickExtendedLists();
+    void clickPrintPreview();
 
     // --- classes and pupils -----------------------------------------------
     void classEntryClicked();  // before the class dialog opens

@@ -23,6 +23,7 @@ const std::set<Entry> kTeacherSet{
     Entry::SeuilEnreg,
     Entry::ListesEtendues,
     Entry::ChangerMotDePasse,
+    Entry::TableauClasse,
 };
 
 std::set<Entry> enabledEntries(const MenuState& m) {
@@ -39,7 +40,7 @@ std::set<Entry> checkedEntries(const MenuState& m) {
     return on;
 }
 
-const std::set<Entry> kAlwaysOn{Entry::Sons,    Entry::Seuil95, Entry::Seuil90, Entry::Seuil85,
+const std::set<Entry> kAlwaysOn{Entry::Sons,    Entry::Apercu,  Entry::Seuil95, Entry::Seuil90, Entry::Seuil85,
                                 Entry::Seuil80, Entry::Seuil75, Entry::Seuil70};
 
 std::set<Entry> with(std::set<Entry> base, std::initializer_list<Entry> more) {
@@ -86,7 +87,7 @@ TEST(MenuState, PasswordEnablesByWhatIsShown) {
          true,
          {Entry::Changer, Entry::BoutonPoints, Entry::BoutonPointsMots, Entry::SeuilEnreg,
           Entry::ListesEtendues, Entry::ChangerMotDePasse, Entry::LectResultEleves, Entry::ImpResultatsEleves,
-          Entry::SuppResultatsEleves}},
+          Entry::SuppResultatsEleves, Entry::TableauClasse}},
         {true, true, kTeacherSet},
     };
     for (const auto& c : cases) {
@@ -122,6 +123,19 @@ TEST(MenuState, TeacherActionsCloseTeacherMode) {
         EXPECT_EQ(m.enabled(Entry::LectResultEleve), c.lectResultEleve) << c.what;
         EXPECT_TRUE(m.enabled(Entry::LireResComp)) << c.what;
     }
+}
+
+// The print preview is a setting of the printouts: no password, and it leaves
+// teacher mode open.
+TEST(MenuState, PrintPreviewTogglesAlone) {
+    MenuState m = teacherModeWithPupil();
+    EXPECT_FALSE(m.printPreview());
+    const std::set<Entry> before = enabledEntries(m);
+    m.clickPrintPreview();
+    EXPECT_TRUE(m.printPreview());
+    EXPECT_EQ(enabledEntries(m), before);
+    m.clickPrintPreview();
+    EXPECT_FALSE(m.printPreview());
 }
 
 TEST(MenuState, PupilMenusOnAfterAnOptionEvenWithoutPupil) {

@@ -52,6 +52,8 @@ constexpr MenuLine kMenuBar[] = {
     {1, u"mnuImpRésultatsElèves", u"Im&pression des résultats de tous les élèves pour le niveau choisi"},
     {1, u"mnuSupRésultElevChoisi", u"&Suppression des résultats de l'élève choisi"},
     {1, u"mnuSuppRésultatsElèves", u"Suppression des résultats de &tous les élèves de la classe choisie"},
+    {1, u"mnuSép9", u"-"},
+    {1, u"mnuTableauClasse", u"Tableau de la classe"},
     {0, u"mnuRègles", u"Règles"},
     {1, u"mnuAccGenreDet", u"Accord en genre du déterminant dans le GN"},
     {1, u"mnuAccNombDet", u"Accord en nombre du déterminant dans le GN"},
@@ -108,6 +110,8 @@ constexpr MenuLine kMenuBar[] = {
     {2, u"mnuSeuil70", u"70"},
     {1, u"mnuSép8", u"-"},
     {1, u"mnuListesEtendues", u"Pouvoir visualiser les listes étendues sur certaines pages de Règles"},
+    {1, u"mnuSép10", u"-"},
+    {1, u"mnuApercu", u"Aperçu avant impression"},
     {0, u"mnuMDP", u"MDP"},
     {1, u"mnuMotDePasse", u"Saisie du mot de passe"},
     {1, u"mnuChangerMotDePasse", u"Changer le mot de passe"},
@@ -178,7 +182,7 @@ void StartWindow::buildMenus() {
     for (const char16_t* name :
          {u"mnuSons", u"mnuChanger", u"mnuLireResComp", u"mnuImpResComp", u"mnuBoutonPoints",
           u"mnuBoutonPointsMots", u"mnuSeuil95", u"mnuSeuil90", u"mnuSeuil85", u"mnuSeuil80", u"mnuSeuil75",
-          u"mnuSeuil70", u"mnuListesEtendues"})
+          u"mnuSeuil70", u"mnuListesEtendues", u"mnuApercu"})
         m_actions.value(QString::fromUtf16(name))->setCheckable(true);
 
     connect(m_actions.value(u"mnuQuitter"_s), &QAction::triggered, this, &QWidget::close);
@@ -190,6 +194,8 @@ void StartWindow::buildMenus() {
             [this] { onSettingClicked(session::Entry::BoutonPointsMots); });
     connect(m_actions.value(u"mnuListesEtendues"_s), &QAction::triggered, this,
             [this] { onSettingClicked(session::Entry::ListesEtendues); });
+    connect(m_actions.value(u"mnuApercu"_s), &QAction::triggered, this,
+            [this] { onSettingClicked(session::Entry::Apercu); });
     for (int value : session::kThresholds) {
         QAction* a = m_actions.value(qs(session::entryName(*session::thresholdEntry(value))));
         connect(a, &QAction::triggered, this, [this, value] { onThresholdClicked(value); });
@@ -348,6 +354,7 @@ void StartWindow::onSettingClicked(session::Entry entry) {
             case session::Entry::BoutonPoints: m.clickDotsButton(); break;
             case session::Entry::BoutonPointsMots: m.clickErasedMode(); break;
             case session::Entry::ListesEtendues: m.clickExtendedLists(); break;
+            case session::Entry::Apercu: m.clickPrintPreview(); break;
             default: break;
         }
     });
