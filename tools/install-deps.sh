@@ -10,6 +10,8 @@ packages=(
     fonts-liberation2
     hunspell-fr libhunspell-dev
     libsodium-dev
+    qt6-charts-dev
+    poppler-utils cups cups-client
 )
 
 missing=()
