@@ -168,7 +168,10 @@ TEST_F(LevelChooserWindowTest, UsesSwitchedWhileOpen) {
     EXPECT_EQ(prints.size(), 1);
     EXPECT_EQ(str(use->text()), "Lire les résultats complets de l'élève pour le niveau");
     EXPECT_EQ(chooser(), first.data());  // still open, for another level
-    EXPECT_TRUE(folder.messages.empty());
+    // The only message was the printout's "L'imprimante est-elle prête ?"
+    // (the pupil has no complete results of 34D: nothing more).
+    ASSERT_EQ(folder.messages.size(), 1u);
+    EXPECT_EQ(str(folder.messages[0].text), "L'imprimante est-elle prête ?");
 }
 
 TEST_F(LevelChooserWindowTest, NoMarkNoAction) {

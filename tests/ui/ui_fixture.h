@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,9 +32,17 @@ public:
             messages.push_back(m);
             return answer;
         });
+        ui::messages::setTextInterceptor([this](const ui::messages::Message& m) -> std::optional<QString> {
+            messages.push_back(m);
+            if (typed.empty()) return std::nullopt;  // nothing left to type: Cancel
+            const std::optional<QString> next = typed.front();
+            typed.pop_front();
+            return next;
+        });
     }
     ~WorkingFolder() {
         ui::messages::setInterceptor(nullptr);
+        ui::messages::setTextInterceptor(nullptr);
         QDir::setCurrent(m_previous);
         // Windows left open by a test must not leak into the next one.
         for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
@@ -62,6 +72,8 @@ public:
 
     std::vector<ui::messages::Message> messages;
     bool answer = true;
+    // What the text boxes get, in order: a text, or nullopt for Cancel.
+    std::deque<std::optional<QString>> typed;
 
 private:
     QString m_previous;

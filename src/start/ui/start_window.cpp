@@ -17,6 +17,7 @@
 #include "pupils/ui/password_dialogs.h"
 #include "results/ui/deletion.h"
 #include "results/ui/level_chooser_window.h"
+#include "results/ui/printing.h"
 #include "results/ui/results_readers.h"
 #include "session/ui/session.h"
 #include "start/ui/level_pages.h"
@@ -221,6 +222,10 @@ void StartWindow::buildMenus() {
             [this] { openLevelChooser(m_session, session::ChooserUse::ReadComplete); });
     connect(m_actions.value(u"mnuImpResComp"_s), &QAction::triggered, this,
             [this] { openLevelChooser(m_session, session::ChooserUse::PrintComplete); });
+    connect(m_actions.value(u"mnuImpRésultElèveChoisi"_s), &QAction::triggered, this,
+            [this] { printPupilResults(m_session); });
+    connect(m_actions.value(u"mnuImpRésultatsElèves"_s), &QAction::triggered, this,
+            [this] { printClassResults(m_session); });
     connect(m_actions.value(u"mnuSupRésultElevChoisi"_s), &QAction::triggered, this,
             [this] { deleteChosenPupilResults(m_session); });
     connect(m_actions.value(u"mnuSuppRésultatsElèves"_s), &QAction::triggered, this,
@@ -292,6 +297,8 @@ void StartWindow::startUp() {
     m_session.windows().add(Session::kStartWindow, this);
     // The exercise windows' "&Aide" asks the session for a lesson page.
     connectLessons(m_session);
+    // The level chooser's print use asks the session for a printout.
+    connectPrinting(m_session);
     connect(&m_session, &Session::changed, this, &StartWindow::showState);
     // Blinking title.
     m_blinkTimer = new QTimer(this);
