@@ -47,6 +47,15 @@ qsizetype fittingLength(const QString& text, const QFontMetricsF& metrics, qreal
     return blank > 0 ? blank + 1 : fits;
 }
 
+// A printer that reports no margins of its own (a queue without a driver, a
+// PDF file) gets the margins of the PDF files, so that no text touches the
+// edge of the sheet.
+void keepOffTheEdges(QPrinter& printer) {
+    if (printer.pageLayout().margins(QPageLayout::Millimeter).isNull())
+        printer.setPageMargins(QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm),
+                               QPageLayout::Millimeter);
+}
+
 QString documentsFile(const QString& name) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty()) folder = QDir::homePath();
@@ -69,6 +78,7 @@ void send(Session& session, const results::Printout& printout, const QString& pd
             printer.setOutputFileName(documentsFile(pdfName));
         }
         printer.setDocName(QFileInfo(pdfName).completeBaseName());
+        keepOffTheEdges(printer);
         QPrintPreviewDialog preview(&printer, parent);
         preview.setObjectName(u"frmAperçu"_s);
         preview.setWindowTitle(u"Aperçu avant impression"_s);
@@ -101,6 +111,7 @@ void send(Session& session, const results::Printout& printout, const QString& pd
 
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(QFileInfo(pdfName).completeBaseName());
+    keepOffTheEdges(printer);
     if (!paintPrintout(printout, printer) || printer.printerState() == QPrinter::Error)
         messages::error(parent, u"L'impression n'a pas pu se faire sur l'imprimante « %1 ». Vérifiez "
                                 u"qu'elle est allumée et reliée à l'ordinateur, puis recommencez."_s.arg(
