@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QPushButton>
@@ -187,6 +189,21 @@ TEST_F(Printing, ClassPrintoutLevelBox) {
     EXPECT_TRUE(text.contains(u"Résultats de Léo"_s));
     EXPECT_EQ(text.count(QRegularExpression(u"12A +100"_s)), 2);
     EXPECT_FALSE(text.contains(QRegularExpression(u"(?m)^ *3 +80"_s)));
+}
+
+// The suggested PDF file stays in the documents folder whatever was typed.
+TEST_F(Printing, SuggestedPdfFileStaysInTheDocumentsFolder) {
+    QString suggested;
+    printHooks().pdfFileName = [&](const QString& s) {
+        suggested = s;
+        return QString();
+    };
+    folder.typed = {u"4/../../x"_s};
+    trigger(u"mnuImpRésultatsElèves"_s);
+    const QFileInfo file(suggested);
+    EXPECT_EQ(file.fileName(), u"Résultats CM1 niveau 4-..-..-x.pdf"_s) << str(suggested);
+    EXPECT_EQ(file.absolutePath(), QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                       .absoluteFilePath());
 }
 
 TEST_F(Printing, ClassPrintoutWithoutClass) {

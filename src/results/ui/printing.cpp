@@ -56,7 +56,11 @@ void keepOffTheEdges(QPrinter& printer) {
                                QPageLayout::Millimeter);
 }
 
-QString documentsFile(const QString& name) {
+// The suggested file for a PDF in the user's documents folder. The name is
+// made of names and of the typed level, which could hold a folder separator.
+QString documentsFile(QString name) {
+    for (QChar& c : name)
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) c = u'-';
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty()) folder = QDir::homePath();
     return QDir(folder).filePath(name);
