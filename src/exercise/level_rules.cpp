@@ -218,6 +218,26 @@ CategoryTexts categoryTexts(CategoryRule rule, std::string_view category, std::s
     return {};
 }
 
+std::span<const std::string_view> categoriesRead(CategoryRule rule) {
+    static constexpr std::array<std::string_view, 2> kGender{"masculin", "féminin"};
+    static constexpr std::array<std::string_view, 2> kNumber{"singulier", "pluriel"};
+    static constexpr std::array<std::string_view, 1> kMasculine{"masculin"};
+    static constexpr std::array<std::string_view, 2> kAttribute{"masculin singulier", "féminin singulier"};
+    static constexpr std::array<std::string_view, 1> kSingular{"singulier"};
+    static constexpr std::array<std::string_view, 4> kLabels{"masc sing", "fém sing", "masc plur",
+                                                             "fém plur"};
+    switch (rule) {
+        case Gender: return kGender;
+        case Number: return kNumber;
+        case AdjectiveGender: return kMasculine;
+        case Attribute19A:
+        case Attribute19B: return kAttribute;
+        case Fixed: return kSingular;
+        case FromRecord: return kLabels;
+    }
+    return {};
+}
+
 // The cutting rules drop their characters after the removal whether or not
 // the template held any dots: the drop is part of the rule, not a consequence
 // of a removal having taken place. The word lists of these levels always put

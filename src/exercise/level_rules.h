@@ -82,6 +82,16 @@ struct CategoryTexts {
 // `targetLabel` the target label of a record that has one.
 CategoryTexts categoryTexts(CategoryRule rule, std::string_view category, std::string_view targetLabel = {});
 
+// The categories an item of a level with `rule` may carry so that the labels
+// the level shows fit the item: both branches of the gender and number
+// rules; only "masculin" for AdjectiveGender (a feminine starting adjective
+// would be shown as "fém sing" to "masc sing", the other way round from the
+// level); only "singulier" for Fixed (its labels say "singulier" to "pluriel"
+// whatever the item). FromRecord levels read their labels from the record:
+// "masc sing", "fém sing", "masc plur" or "fém plur", for the starting label
+// and the target label alike.
+std::span<const std::string_view> categoriesRead(CategoryRule rule);
+
 struct DotsEdit {
     std::string text;
     Caret caret;

@@ -1,6 +1,7 @@
 #include "results/level_chooser.h"
 
 #include "catalogue/catalogue.h"
+#include "editor/editor_model.h"
 
 namespace motavia::results {
 
@@ -50,10 +51,9 @@ std::optional<std::string> visibleCodeOf(std::string_view code) {
 }
 
 std::optional<std::string> editorWindow(std::string_view visible) {
-    const auto shape = catalogue::recordShape(visible);
-    if (!shape) return std::nullopt;
-    if (*shape == catalogue::RecordShape::B) return "frmChange21";
-    return catalogue::levelNumber(visible) <= 14 ? "frmChange11" : "frmChange20";
+    const auto window = editor::editorWindowOf(visible);
+    if (!window) return std::nullopt;
+    return std::string(window->name);
 }
 
 std::optional<session::ChooserUse> chooserUse(const session::MenuState& menus) {

@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "catalogue/text_file.h"
+#include "editor/editor_model.h"
 #include "session/menu_state.h"
 
 namespace motavia::results {
 
 // The one-line files through which the chooser hands a level code to the
 // window it opens (that window reads it when it opens).
-inline constexpr std::string_view kEditorHandOver = "NIVEAU.txt";                    // a visible code
+inline constexpr std::string_view kEditorHandOver = editor::kLevelFile;              // a visible code
 inline constexpr std::string_view kCompleteResultsHandOver = "NIVEAU_RES_COMP.txt";  // the button's code
 
 inline constexpr std::size_t kChooserButtons = 88;

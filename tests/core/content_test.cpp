@@ -56,17 +56,10 @@ std::optional<Expect> expectationOf(const std::string& code) {
     return Expect{code, level->category, kBothWays.count(code) > 0, kSentences.count(code) > 0};
 }
 
-std::set<std::string> categoriesOf(CategoryRule rule) {
-    switch (rule) {
-        case CategoryRule::Gender: return {"masculin", "féminin"};
-        case CategoryRule::Number: return {"singulier", "pluriel"};
-        case CategoryRule::AdjectiveGender: return {"masculin"};
-        case CategoryRule::Attribute19A:
-        case CategoryRule::Attribute19B: return {"masculin singulier", "féminin singulier"};
-        case CategoryRule::Fixed: return {"singulier"};
-        case CategoryRule::FromRecord: return {};
-    }
-    return {};
+// True when a level of `rule` reads `text` as one of its categories (or labels).
+bool reads(CategoryRule rule, const std::string& text) {
+    const auto read = exercise::categoriesRead(rule);
+    return std::find(read.begin(), read.end(), text) != read.end();
 }
 
 // The gender and number a text must have: "mas"/"fem", "sg"/"pl", or "" when free.
@@ -274,14 +267,14 @@ Report checkFile(const std::string& code) {
         Class phraseClass, answerClass;
         if (expect) {
             ++categoryCount[item.category];
-            if (!categoriesOf(expect->rule).count(item.category))
+            if (!reads(expect->rule, item.category))
                 report.add(n, "category \"" + item.category + "\" is not one this level reads");
             std::tie(phraseClass, answerClass) = classesOf(expect->rule, item.category);
             if (expect->sentences && (!endsWith(item.phrase, ".") || !endsWith(item.expected, ".")))
                 report.add(n, "sentences must end with a full stop");
         } else {
-            const std::set<std::string> labels{"masc sing", "fém sing", "masc plur", "fém plur"};
-            if (!labels.count(item.category) || !labels.count(item.targetLabel))
+            if (!reads(CategoryRule::FromRecord, item.category) ||
+                !reads(CategoryRule::FromRecord, item.targetLabel))
                 report.add(n, "labels \"" + item.category + "\" / \"" + item.targetLabel + "\" unknown");
             phraseClass = fromLabel(item.category);
             answerClass = fromLabel(item.targetLabel);
@@ -324,10 +317,12 @@ Report checkFile(const std::string& code) {
         checkWords(item.expected, answerClass, n, "expected answer", report, freeTail);
     }
     if (expect && expect->bothWays) {
-        for (const std::string& category : categoriesOf(expect->rule))
+        for (const std::string_view wanted : exercise::categoriesRead(expect->rule)) {
+            const std::string category(wanted);
             if (categoryCount[category] < 15)
                 report.add(0, "only " + std::to_string(categoryCount[category]) + " items of category \"" +
                                   category + "\": both directions are wanted");
+        }
     }
     return report;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <ostream>
@@ -69,6 +70,40 @@ TEST(CategoryTexts, FromTheRecordAsRead) {
     EXPECT_EQ(categoryTexts(CategoryRule::FromRecord, " Fém Sing", "masc  plur "),
               (CategoryTexts{" Fém Sing", "masc  plur "}));
     EXPECT_EQ(categoryTexts(CategoryRule::FromRecord, "", ""), (CategoryTexts{"", ""}));
+}
+
+// The categories a level reads are those whose labels fit the item; any
+// other text (a different case, a trailing blank, the other branch of a
+// one-way rule) is not among them.
+TEST(CategoryTexts, CategoriesEachRuleReads) {
+    using Texts = std::vector<std::string_view>;
+    const struct {
+        CategoryRule rule;
+        Texts read;
+    } cases[] = {
+        {CategoryRule::Gender, {"masculin", "féminin"}},
+        {CategoryRule::Number, {"singulier", "pluriel"}},
+        {CategoryRule::AdjectiveGender, {"masculin"}},
+        {CategoryRule::Attribute19A, {"masculin singulier", "féminin singulier"}},
+        {CategoryRule::Attribute19B, {"masculin singulier", "féminin singulier"}},
+        {CategoryRule::Fixed, {"singulier"}},
+        {CategoryRule::FromRecord, {"masc sing", "fém sing", "masc plur", "fém plur"}},
+    };
+    for (const auto& c : cases) {
+        const auto read = categoriesRead(c.rule);
+        EXPECT_EQ(Texts(read.begin(), read.end()), c.read) << static_cast<int>(c.rule);
+        // Each category read shows two different labels, and two categories
+        // of one rule never show the same pair.
+        std::vector<CategoryTexts> shown;
+        for (const std::string_view category : read) {
+            const CategoryTexts texts = categoryTexts(c.rule, category, "fém plur");
+            if (c.rule != CategoryRule::FromRecord) {
+                EXPECT_NE(texts.label1, texts.label2) << category;
+            }
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), texts), 0) << category;
+            shown.push_back(texts);
+        }
+    }
 }
 
 // --- Dots button -----------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "catalogue/catalogue.h"
+#include "editor/ui/word_list_editor.h"
 #include "exercise/ui/exercise_window.h"
 #include "lessons/lesson_pages.h"
 #include "lessons/ui/doc_windows.h"
@@ -297,7 +298,9 @@ void StartWindow::startUp() {
     m_session.windows().add(Session::kStartWindow, this);
     // The exercise windows' "&Aide" asks the session for a lesson page.
     connectLessons(m_session);
-    // The level chooser's print use asks the session for a printout.
+    // The level chooser's edit and print uses ask the session for the
+    // word-list editor and for a printout.
+    connectEditor(m_session);
     connectPrinting(m_session);
     connect(&m_session, &Session::changed, this, &StartWindow::showState);
     // Blinking title.
