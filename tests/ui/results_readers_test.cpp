@@ -21,6 +21,7 @@
 
 #include "catalogue/text_file.h"
 #include "exercise/results_record.h"
+#include "results/ui/progress_chart.h"
 #include "session/menu_state.h"
 #include "session/ui/session.h"
 #include "start/ui/start_window.h"
@@ -279,6 +280,40 @@ TEST_F(ResultsReaders, HeadingsStandOverTheColumnsOfMonospacedLines) {
             << classHeadings[i];
         EXPECT_LT(heading->geometry().bottom(), list->y());
     }
+}
+
+TEST_F(ResultsReaders, GraphiqueOpensThePupilsProgressChart) {
+    write("Zoé.txt", {line("3", 85), line("23", 100), "illisible", line("3", 90)});
+    startProgram("CM1 B", "Zoé");
+    QWidget* w = openPupilReader();
+    ASSERT_NE(w, nullptr);
+    auto* button = child<QPushButton>(w, u"cmdGraphique"_s);
+    EXPECT_EQ(str(button->text()), "Graphique");
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+
+    auto* chart = qobject_cast<ProgressChartWindow*>(openWindow(ProgressChartWindow::kName));
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(str(chart->windowTitle()), "Graphique de Zoé     CM1 B");
+    const QList<ShownLine> lines = chart->shownLines();
+    ASSERT_EQ(lines.size(), 3);  // levels 3 and 23, and the threshold
+    EXPECT_EQ(str(lines[0].name), "3");
+    EXPECT_EQ(lines[0].points, 2);
+    EXPECT_EQ(str(lines[1].name), "23");
+    EXPECT_EQ(lines[1].points, 1);
+    EXPECT_TRUE(lines[2].threshold);
+    EXPECT_EQ(str(child<QLabel>(chart, u"lblIllisibles"_s)->text()), "1 ligne illisible");
+    // The reader still closes, and the chart stays for the teacher to read.
+    child<QPushButton>(w, u"cmdFermer"_s)->click();
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_NE(openWindow(ProgressChartWindow::kName), nullptr);
+    delete chart;
+
+    // With no pupil chosen there is nothing to draw.
+    startProgram("CM1 B", "");
+    w = openPupilReader();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(child<QPushButton>(w, u"cmdGraphique"_s)->isEnabled());
 }
 
 }  // namespace

@@ -416,6 +416,12 @@ TEST(StartWindow, ResultsEntriesOpenTheirWindows) {
     ASSERT_NE(classReader, nullptr);
     child<QPushButton>(classReader, u"cmdFermer"_s)->click();
 
+    teacherMode(w);
+    act(w, u"mnuTableauClasse"_s)->trigger();
+    QWidget* table = motavia::testing::openWindow(u"frmTableauClasse"_s);
+    ASSERT_NE(table, nullptr);
+    table->close();
+
     // Deleting asks first; Cancel keeps every file.
     teacherMode(w);
     folder.answer = false;

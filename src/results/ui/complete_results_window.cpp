@@ -44,13 +44,22 @@ void openCompleteResults(Session& session) {
                                   [&session] { return new CompleteResultsWindow(session); });
 }
 
+void openCompleteResults(Session& session, const QString& pupil) {
+    if (QWidget* open = session.windows().find(CompleteResultsWindow::kName)) WindowRegistry::dismiss(open);
+    session.windows().showOrRaise(CompleteResultsWindow::kName,
+                                  [&session, &pupil] { return new CompleteResultsWindow(session, pupil); });
+}
+
 CompleteResultsWindow::CompleteResultsWindow(Session& session)
+    : CompleteResultsWindow(session, session.currentPupil()) {}
+
+CompleteResultsWindow::CompleteResultsWindow(Session& session, const QString& pupilName)
     : QWidget(nullptr, Qt::Window), m_session(session) {
     prepareWindow(this, kName, u"Résultats complets d'un élève"_s, kBackground);
     m_session.windows().holdWhileOpen(this, {m_session.startWindow()});
 
     const results::CompleteResultsPage page =
-        results::loadCompleteResults(m_session.state().folder(), m_session.state().currentPupil());
+        results::loadCompleteResults(m_session.state().folder(), pupilName.toStdString());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
@@ -64,8 +73,8 @@ CompleteResultsWindow::CompleteResultsWindow(Session& session)
     top->addWidget(title);
     top->addStretch(1);
     auto* names = new QVBoxLayout;
-    QLabel* pupil = makeText(this, u"lblNomElève"_s, m_session.currentPupil(), 14, true, colours::kPupilBlue,
-                             colours::kTitleBlue);
+    QLabel* pupil =
+        makeText(this, u"lblNomElève"_s, pupilName, 14, true, colours::kPupilBlue, colours::kTitleBlue);
     pupil->setAlignment(Qt::AlignCenter);
     pupil->setMinimumWidth(260);
     // Kept letter for letter, "appraître" included.
@@ -143,7 +152,7 @@ CompleteResultsWindow::CompleteResultsWindow(Session& session)
     if (page.status == textfile::Status::ReadError)
         messages::error(this,
                         u"Les résultats complets de %1 pour le niveau %2 (fichier %3) n'ont pas pu être "
-                        u"lus : "_s.arg(m_session.currentPupil(), qs(page.code), qs(page.fileName)) %
+                        u"lus : "_s.arg(pupilName, qs(page.code), qs(page.fileName)) %
                             qs(textfile::failureCause(page.status)));
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/ui/look.h"
 #include "results/results_reading.h"
+#include "results/ui/progress_chart.h"
 #include "session/ui/session.h"
 
 using namespace Qt::StringLiterals;
@@ -104,6 +105,13 @@ PupilResultsReader::PupilResultsReader(Session& session) : QDialog(nullptr, kFla
     auto* close =
         makeButton(this, u"cmdFermer"_s, u"&Fermer"_s, QString(), QRect(kWidth - 136, 416, 120, 36));
     connect(close, &QPushButton::clicked, this, &PupilResultsReader::leave);
+
+    // The same results drawn over time, level by level, in a window of its own.
+    auto* chart = makeButton(this, u"cmdGraphique"_s, u"Graphique"_s,
+                             u"Cliquez ici pour voir les scores de l'élève sur un graphique."_s,
+                             QRect(16, 416, 140, 36));
+    chart->setEnabled(!pupil.isEmpty());
+    connect(chart, &QPushButton::clicked, this, [this, pupil] { openProgressChart(m_session, pupil); });
 
     // The file as it is, line ends included: the window never writes it back.
     const QString text = qs(results::pupilResultsText(pupil.toStdString(), session.state().folder()));

@@ -20,8 +20,8 @@ void openPupilResultsReader(Session& session);  // frmLecRésElCh
 // Also turns the six results entries of the start window off when it opens.
 void openClassResultsReader(Session& session);  // frmLectRésultElèves
 
-// frmLecRésElCh: "&Fermer" closes it; Escape, and a close asked by the window
-// system, do the same.
+// frmLecRésElCh: "Graphique" opens the pupil's progress chart; "&Fermer"
+// closes it; Escape, and a close asked by the window system, do the same.
 class PupilResultsReader : public QDialog {
     Q_OBJECT
 public:

@@ -16,6 +16,7 @@
 #include "platform/ui/message_box.h"
 #include "pupils/ui/name_dialogs.h"
 #include "pupils/ui/password_dialogs.h"
+#include "results/ui/class_table.h"
 #include "results/ui/deletion.h"
 #include "results/ui/level_chooser_window.h"
 #include "results/ui/printing.h"
@@ -227,6 +228,8 @@ void StartWindow::buildMenus() {
             [this] { printPupilResults(m_session); });
     connect(m_actions.value(u"mnuImpRésultatsElèves"_s), &QAction::triggered, this,
             [this] { printClassResults(m_session); });
+    connect(m_actions.value(u"mnuTableauClasse"_s), &QAction::triggered, this,
+            [this] { openClassTable(m_session); });
     connect(m_actions.value(u"mnuSupRésultElevChoisi"_s), &QAction::triggered, this,
             [this] { deleteChosenPupilResults(m_session); });
     connect(m_actions.value(u"mnuSuppRésultatsElèves"_s), &QAction::triggered, this,

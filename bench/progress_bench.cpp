@@ -1,0 +1,178 @@
+// The class table. A class of 30 pupils, each with a results file of 45
+// levels x 20 series (900 lines). In the same run the same register and files
+// are read with a plain std::ifstream getline loop, and each benchmark gives
+// its ratio to that reading as a counter:
+//   BM_ClassTable                   reads the register and the files and builds
+//                                   the table (last score per pupil and level);
+//                                   goal: at most 3.
+//   BM_ClassTableWindow_Build       makes the window on the same class, table
+//                                   included; goal: at most 3.
+//   BM_ClassTableWindow_FirstPaint  also shows it, up to its first paint (some
+//                                   500 cells on a 1240 x 900 window): the
+//                                   toolkit's painting comes on top, given for
+//                                   information.
+#include <QApplication>
+#include <QDir>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/text_file.h"
+#include "exercise/results_record.h"
+#include "results/progress.h"
+#include "results/ui/class_table.h"
+#include "session/ui/session.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace textfile = motavia::textfile;
+
+constexpr int kPupils = 30;
+constexpr int kSeriesPerLevel = 20;
+
+// 20 series of each of the 45 levels, played in turn over the school year,
+// with varied scores.
+std::vector<std::string> resultsLines() {
+    std::vector<std::string> lines;
+    int i = 0;
+    for (int round = 0; round < kSeriesPerLevel; ++round)
+        for (const motavia::catalogue::Level& level : motavia::catalogue::levels()) {
+            lines.push_back(motavia::exercise::resultsLine(level.visible, (i * 7) % 101,
+                                                           {1 + i % 28, 1 + (i / 28) % 12, 2023 + i / 336}));
+            ++i;
+        }
+    return lines;
+}
+
+// A working folder made current for the benchmark's run.
+class BenchFolder {
+public:
+    BenchFolder() : m_previous(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
+    ~BenchFolder() { QDir::setCurrent(m_previous); }
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+
+private:
+    QString m_previous;
+    QTemporaryDir m_dir;
+};
+
+// The class "CM1": its register, the threshold and 30 pupils' results files.
+bool writeClass() {
+    std::vector<std::string> pupils;
+    for (int i = 0; i < kPupils; ++i) pupils.push_back("Élève " + std::to_string(i + 1));
+    bool written = textfile::writeLines("ELEVESCM1.txt", pupils) == textfile::Status::Ok &&
+                   textfile::writeLines("SEUIL.txt", {"90"}) == textfile::Status::Ok;
+    const std::vector<std::string> lines = resultsLines();
+    for (const std::string& pupil : pupils)
+        written =
+            written && textfile::writeLines(textfile::pathOf(pupil + ".txt"), lines) == textfile::Status::Ok;
+    return written;
+}
+
+// What a plain reader of the same bytes does: the register line by line, then
+// each pupil's file line by line.
+std::size_t getlineBaseline() {
+    std::size_t total = 0;
+    std::ifstream registerFile("ELEVESCM1.txt", std::ios::binary);
+    std::vector<std::string> names;
+    for (std::string name; std::getline(registerFile, name);) {
+        if (!name.empty() && name.back() == '\r') name.pop_back();
+        names.push_back(name);
+    }
+    for (const std::string& name : names) {
+        std::ifstream results(textfile::pathOf(textfile::cp1252ToUtf8(name) + ".txt"), std::ios::binary);
+        for (std::string l; std::getline(results, l);) total += l.size();
+    }
+    return total;
+}
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Runs `build` (which returns false when its result is wrong) against the
+// baseline, alternately, and gives the ratio; `tidy` runs after each build,
+// untimed.
+void compareWithBaseline(
+    benchmark::State& state, const std::function<bool()>& build, const std::function<void()>& tidy = [] {}) {
+    BenchFolder folder;
+    if (!writeClass()) {
+        state.SkipWithError("fixture not written");
+        return;
+    }
+    double buildSeconds = 0.0;
+    double baselineSeconds = 0.0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        benchmark::DoNotOptimize(getlineBaseline());
+        baselineSeconds += secondsSince(start);
+
+        start = Clock::now();
+        const bool right = build();
+        const double seconds = secondsSince(start);
+        tidy();
+        if (!right) {
+            state.SkipWithError("the table does not hold every pupil and level");
+            break;
+        }
+        buildSeconds += seconds;
+        state.SetIterationTime(seconds);
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    if (iterations > 0 && baselineSeconds > 0.0) {
+        state.counters["getline_ms"] = baselineSeconds / iterations * 1e3;
+        state.counters["ratio_to_getline"] = buildSeconds / baselineSeconds;
+    }
+}
+
+void BM_ClassTable(benchmark::State& state) {
+    compareWithBaseline(state, [] {
+        const motavia::results::ClassTable table = motavia::results::readClassTable("CM1");
+        benchmark::DoNotOptimize(table.rows.data());
+        return table.rows.size() == kPupils && table.codes.size() == motavia::catalogue::levels().size() &&
+               table.rows.back().cells.back().has_value();
+    });
+}
+
+// The window on the class; `shown` also shows it and lets its first paint
+// happen.
+void classTableWindow(benchmark::State& state, bool shown) {
+    motavia::ui::Session session;
+    session.change([](motavia::session::SessionState& s) { s.classChosen("CM1"); });
+    motavia::ui::ClassTableWindow* window = nullptr;
+    compareWithBaseline(
+        state,
+        [&] {
+            window = new motavia::ui::ClassTableWindow(session);
+            if (shown) {
+                window->show();
+                QApplication::processEvents();
+            }
+            const auto* grid = window->findChild<QTableView*>(QStringLiteral("grdClasse"));
+            return grid && grid->model()->rowCount() == kPupils &&
+                   grid->model()->columnCount() == 1 + static_cast<int>(motavia::catalogue::levels().size());
+        },
+        [&] {
+            delete window;
+            window = nullptr;
+        });
+}
+
+void BM_ClassTableWindow_Build(benchmark::State& state) { classTableWindow(state, false); }
+void BM_ClassTableWindow_FirstPaint(benchmark::State& state) { classTableWindow(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_ClassTable)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassTableWindow_Build)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassTableWindow_FirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,0 +1,190 @@
+#include "results/ui/progress_chart.h"
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QDate>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPluginLoader>
+#include <QPushButton>
+#include <QStringList>
+#include <QTime>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/results_files.h"
+#include "catalogue/status_text.h"
+#include "catalogue/threshold.h"
+#include "platform/ui/look.h"
+#include "results/progress.h"
+#include "session/ui/session.h"
+
+using namespace Qt::StringLiterals;
+
+namespace motavia::ui {
+
+const QString ProgressChartWindow::kName = u"frmGraphique"_s;
+
+namespace {
+
+const QColor kLightGreen(128, 255, 128);
+constexpr int kShortestSpanDays = 7;
+
+// The chart module, looked for once: beside the program, then in the build
+// folder (the test programs live in a folder below it). nullptr when it is
+// not there or does not load; then the window says so instead of a chart.
+ProgressChartMaker* chartMaker() {
+    static ProgressChartMaker* const maker = []() -> ProgressChartMaker* {
+        const QStringList folders{QCoreApplication::applicationDirPath(),
+                                  QString::fromUtf8(MOTAVIA_CHARTS_PLUGIN_DIR)};
+        for (const QString& folder : folders) {
+            QPluginLoader loader(folder + u"/motavia_charts"_s);
+            if (auto* found = qobject_cast<ProgressChartMaker*>(loader.instance())) return found;
+        }
+        return nullptr;
+    }();
+    return maker;
+}
+
+QDate qdate(const exercise::Date& d) { return QDate(d.year, d.month, d.day); }
+
+// Where a series stands on the time axis: its day, and its place in the day.
+qreal pointTime(const results::ChartPoint& p) {
+    const QDateTime midnight(qdate(p.date), QTime(0, 0));
+    return qreal(midnight.addMSecs(qint64(p.dayFraction * 86'400'000.0)).toMSecsSinceEpoch());
+}
+
+// The lines, the threshold and the time range of a pupil's results.
+ChartContent chartContent(const QString& pupil, const results::PupilResults& results, int threshold) {
+    ChartContent content;
+    content.title = u"Les scores de "_s % pupil;
+    content.threshold = threshold;
+    content.thresholdName = u"Seuil (%1)"_s.arg(threshold);
+    content.font = programFont(14);
+    content.titleFont = programFont(20, true);
+
+    QDate first;
+    QDate last;
+    for (const results::LevelSeries& series : results::progressSeries(results)) {
+        ChartLine line;
+        line.name = qs(series.code);
+        line.toolTip = qs(catalogue::title(series.code).value_or(std::string()));
+        line.points.reserve(static_cast<qsizetype>(series.points.size()));
+        for (const results::ChartPoint& p : series.points) {
+            line.points.append(QPointF(pointTime(p), p.score));
+            const QDate day = qdate(p.date);
+            if (!first.isValid() || day < first) first = day;
+            if (!last.isValid() || day > last) last = day;
+        }
+        content.lines.append(line);
+    }
+    // Whole days, a margin on either side so that no point is cut by the
+    // frame, and at least a week, so that the dates under the axis are days
+    // apart rather than hours.
+    if (!first.isValid()) first = last = QDate::currentDate();
+    const qint64 margin = std::max<qint64>(1, first.daysTo(last) / 40);
+    first = first.addDays(-margin);
+    last = last.addDays(1 + margin);
+    if (const qint64 missing = kShortestSpanDays - first.daysTo(last); missing > 0) {
+        first = first.addDays(-(missing / 2));
+        last = last.addDays(missing - missing / 2);
+    }
+    content.from = QDateTime(first, QTime(0, 0));
+    content.to = QDateTime(last, QTime(0, 0));
+    return content;
+}
+
+// What is said under the chart: lines that could not be read, or why the
+// file could not be read at all; empty when all went well.
+QString noteFor(const QString& pupil, const results::PupilResults& results) {
+    if (results.refusal) return qs(*results.refusal);
+    if (results.status == textfile::Status::ReadError)
+        return u"Le fichier %1 n'a pas pu être lu : "_s.arg(
+                   qs(catalogue::resultsFileName(pupil.toStdString()))) %
+               qs(textfile::failureCause(results.status));
+    if (results.unreadable == 1) return u"1 ligne illisible"_s;
+    if (results.unreadable > 1) return u"%1 lignes illisibles"_s.arg(results.unreadable);
+    return {};
+}
+
+}  // namespace
+
+bool progressChartAvailable() { return QCoreApplication::instance() && chartMaker(); }
+
+void openProgressChart(Session& session, const QString& pupil) {
+    // One window per pupil, so that two pupils' charts can stand side by side.
+    session.windows().showOrRaise(ProgressChartWindow::kName % u':' % pupil,
+                                  [&session, &pupil] { return new ProgressChartWindow(session, pupil); });
+}
+
+ProgressChartWindow::ProgressChartWindow(Session& session, const QString& pupil)
+    : QWidget(nullptr, Qt::Window) {
+    prepareWindow(this, kName, u"Graphique de "_s % pupil % u"     "_s % session.currentClass(), kLightGreen);
+
+    const results::PupilResults results =
+        results::readPupilResults(pupil.toStdString(), session.state().folder());
+    const int threshold = threshold::readThreshold(session.state().folder());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(8);
+
+    if (ProgressChartMaker* maker = chartMaker()) {
+        m_view = maker->makeView(chartContent(pupil, results, threshold), this);
+        m_view->setObjectName(u"grfProgrès"_s);
+        layout->addWidget(m_view, 1);
+        QLabel* help = makeLabel(this, u"lblAide"_s,
+                                 u"Clique sur un niveau de la légende pour le voir seul ; clique encore "
+                                 u"dessus pour revoir tous les niveaux."_s,
+                                 QRect());
+        help->setFont(programFont(14));
+        help->setWordWrap(true);
+        layout->addWidget(help);
+    } else {
+        QLabel* missing = makeLabel(this, u"lblErreur"_s,
+                                    u"Le graphique ne peut pas être affiché : le module des graphiques "
+                                    u"(motavia_charts) est introuvable à côté du programme."_s,
+                                    QRect());
+        missing->setFont(programFont(18, true));
+        missing->setWordWrap(true);
+        missing->setAlignment(Qt::AlignCenter);
+        layout->addWidget(missing, 1);
+    }
+
+    const QString note = noteFor(pupil, results);
+    QLabel* unreadable = makeLabel(this, u"lblIllisibles"_s, note, QRect());
+    unreadable->setFont(programFont(14, true));
+    unreadable->setWordWrap(true);
+    unreadable->setVisible(!note.isEmpty());
+    layout->addWidget(unreadable);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    QPushButton* close = makeButton(this, u"cmdFermer"_s, u"&Fermer"_s, QString(), QRect());
+    close->setFont(programFont(16, true));
+    close->setMinimumSize(140, 40);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    bottom->addWidget(close);
+    layout->addLayout(bottom);
+
+    resize(1000, 720);
+    centreOnScreen(this);
+}
+
+QList<ShownLine> ProgressChartWindow::shownLines() const {
+    ProgressChartMaker* maker = chartMaker();
+    return maker && m_view ? maker->shownLines(m_view) : QList<ShownLine>{};
+}
+
+void ProgressChartWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace motavia::ui
