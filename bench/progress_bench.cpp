@@ -14,17 +14,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QTableView>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "class_fixture.h"
 #include "catalogue/text_file.h"
 #include "exercise/results_record.h"
 #include "results/progress.h"
@@ -33,10 +32,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using motavia::bench::BenchFolder;
+using motavia::bench::Clock;
+using motavia::bench::getlineBaseline;
+using motavia::bench::kPupils;
+using motavia::bench::secondsSince;
 namespace textfile = motavia::textfile;
 
-constexpr int kPupils = 30;
 constexpr int kSeriesPerLevel = 20;
 
 // 20 series of each of the 45 levels, played in turn over the school year,
@@ -53,60 +55,14 @@ std::vector<std::string> resultsLines() {
     return lines;
 }
 
-// A working folder made current for the benchmark's run.
-class BenchFolder {
-public:
-    BenchFolder() : m_previous(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
-    ~BenchFolder() { QDir::setCurrent(m_previous); }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-
-private:
-    QString m_previous;
-    QTemporaryDir m_dir;
-};
-
-// The class "CM1": its register, the threshold and 30 pupils' results files.
-bool writeClass() {
-    std::vector<std::string> pupils;
-    for (int i = 0; i < kPupils; ++i) pupils.push_back("Élève " + std::to_string(i + 1));
-    bool written = textfile::writeLines("ELEVESCM1.txt", pupils) == textfile::Status::Ok &&
-                   textfile::writeLines("SEUIL.txt", {"90"}) == textfile::Status::Ok;
-    const std::vector<std::string> lines = resultsLines();
-    for (const std::string& pupil : pupils)
-        written =
-            written && textfile::writeLines(textfile::pathOf(pupil + ".txt"), lines) == textfile::Status::Ok;
-    return written;
-}
-
-// What a plain reader of the same bytes does: the register line by line, then
-// each pupil's file line by line.
-std::size_t getlineBaseline() {
-    std::size_t total = 0;
-    std::ifstream registerFile("ELEVESCM1.txt", std::ios::binary);
-    std::vector<std::string> names;
-    for (std::string name; std::getline(registerFile, name);) {
-        if (!name.empty() && name.back() == '\r') name.pop_back();
-        names.push_back(name);
-    }
-    for (const std::string& name : names) {
-        std::ifstream results(textfile::pathOf(textfile::cp1252ToUtf8(name) + ".txt"), std::ios::binary);
-        for (std::string l; std::getline(results, l);) total += l.size();
-    }
-    return total;
-}
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // Runs `build` (which returns false when its result is wrong) against the
 // baseline, alternately, and gives the ratio; `tidy` runs after each build,
 // untimed.
 void compareWithBaseline(
     benchmark::State& state, const std::function<bool()>& build, const std::function<void()>& tidy = [] {}) {
     BenchFolder folder;
-    if (!writeClass()) {
+    if (motavia::bench::writeClass(resultsLines()).empty() ||
+        textfile::writeLines("SEUIL.txt", {"90"}) != textfile::Status::Ok) {
         state.SkipWithError("fixture not written");
         return;
     }

@@ -7,16 +7,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "class_fixture.h"
 #include "catalogue/text_file.h"
 #include "exercise/results_record.h"
 #include "results/results_reading.h"
@@ -25,10 +24,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using motavia::bench::BenchFolder;
+using motavia::bench::Clock;
+using motavia::bench::getlineBaseline;
+using motavia::bench::kPupils;
+using motavia::bench::secondsSince;
 namespace textfile = motavia::textfile;
 
-constexpr int kPupils = 30;
 constexpr int kLinesPerPupil = 2000;
 constexpr int kReaderLines = 100'000;
 
@@ -54,56 +56,9 @@ std::vector<std::string> resultsLines(int count) {
     return lines;
 }
 
-// A working folder made current for the benchmark's run.
-class BenchFolder {
-public:
-    BenchFolder() : m_previous(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
-    ~BenchFolder() { QDir::setCurrent(m_previous); }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-
-private:
-    QString m_previous;
-    QTemporaryDir m_dir;
-};
-
-// The class "CM1": its register and 30 pupils with 2,000 lines each. The
-// names carry accents, as French names do.
-std::vector<std::string> writeClass() {
-    std::vector<std::string> pupils;
-    for (int i = 0; i < kPupils; ++i) pupils.push_back("Élève " + std::to_string(i + 1));
-    bool written = textfile::writeLines("ELEVESCM1.txt", pupils) == textfile::Status::Ok;
-    const std::vector<std::string> lines = resultsLines(kLinesPerPupil);
-    for (const std::string& pupil : pupils)
-        written =
-            written && textfile::writeLines(textfile::pathOf(pupil + ".txt"), lines) == textfile::Status::Ok;
-    return written ? pupils : std::vector<std::string>{};
-}
-
-// What a plain reader of the same bytes does: the register line by line, then
-// each pupil's file line by line.
-std::size_t getlineBaseline() {
-    std::size_t total = 0;
-    std::ifstream registerFile("ELEVESCM1.txt", std::ios::binary);
-    std::vector<std::string> names;
-    for (std::string name; std::getline(registerFile, name);) {
-        if (!name.empty() && name.back() == '\r') name.pop_back();
-        names.push_back(name);
-    }
-    for (const std::string& name : names) {
-        std::ifstream results(textfile::pathOf(textfile::cp1252ToUtf8(name) + ".txt"), std::ios::binary);
-        for (std::string l; std::getline(results, l);) total += l.size();
-    }
-    return total;
-}
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 void BM_ClassListing(benchmark::State& state) {
     BenchFolder folder;
-    if (writeClass().empty()) {
+    if (motavia::bench::writeClass(resultsLines(kLinesPerPupil)).empty()) {
         state.SkipWithError("fixture not written");
         return;
     }

@@ -11,6 +11,7 @@
 
 #include "catalogue/text_file.h"
 #include "temp_folder.h"
+#include "full_disk.h"
 
 namespace motavia::editor {
 namespace {
@@ -73,28 +74,7 @@ void walkToLastPage(EditorModel& m) {
     while (m.state() == State::Editing) ASSERT_EQ(m.next(shown(m)), std::nullopt) << m.levelLabel();
 }
 
-// Lowers the size a file of this process may reach, so that a rewrite fails
-// as on a full disk, whoever runs the test (root included).
-class FullDisk {
-public:
-    FullDisk() {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = m_old;
-        small.rlim_cur = 64;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FullDisk() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
+using motavia::testing::FullDisk;
 
 // --- Windows, caption, level code ----------------------------------------------
 

@@ -27,6 +27,7 @@
 #include "session/ui/session.h"
 #include "start/ui/start_window.h"
 #include "ui_fixture.h"
+#include "../core/full_disk.h"
 
 using namespace Qt::StringLiterals;
 
@@ -51,28 +52,7 @@ QByteArray shipped(const QString& name) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Lowers the size a file of this process may reach, so that a rewrite fails
-// as on a full disk, whoever runs the test (root included).
-class FullDisk {
-public:
-    FullDisk() {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = m_old;
-        small.rlim_cur = 64;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FullDisk() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
+using motavia::testing::FullDisk;
 
 // Types text as key presses (QTest's own typing takes ASCII only).
 void typeText(QWidget* target, const QString& text) {
