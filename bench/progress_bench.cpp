@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "class_fixture.h"
 #include "catalogue/text_file.h"
+#include "class_fixture.h"
 #include "exercise/results_record.h"
 #include "results/progress.h"
 #include "results/ui/class_table.h"

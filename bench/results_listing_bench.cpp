@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "class_fixture.h"
 #include "catalogue/text_file.h"
+#include "class_fixture.h"
 #include "exercise/results_record.h"
 #include "results/results_reading.h"
 #include "results/ui/results_readers.h"

@@ -295,7 +295,8 @@ std::optional<std::vector<std::string>> fillGaps(const std::vector<std::string>&
         return std::vector<std::string>{};
     }
     const std::string& last = pieces.back();
-    if (expected.size() < pieces.front().size() + last.size() || !expected.ends_with(last)) return std::nullopt;
+    if (expected.size() < pieces.front().size() + last.size() || !expected.ends_with(last))
+        return std::nullopt;
     const std::size_t end = expected.size() - last.size();
     std::vector<std::string> fills;
     std::size_t pos = pieces.front().size();
@@ -313,7 +314,8 @@ std::optional<std::vector<std::string>> fillGaps(const std::vector<std::string>&
 
 }  // namespace
 
-std::optional<Completion> completion(DotsRule rule, std::string_view answerTemplate, std::string_view expected) {
+std::optional<Completion> completion(DotsRule rule, std::string_view answerTemplate,
+                                     std::string_view expected) {
     Completion result;
     switch (rule) {
         case Empty: result.pieces = {"", ""}; break;
@@ -358,7 +360,7 @@ std::vector<std::string_view> cutAtBlanks(std::string_view text) {
 }
 
 std::array<std::optional<std::string>, kWrongWordSlots> wrongWords(std::string_view normalisedAnswer,
-                                                                     std::string_view expected) {
+                                                                   std::string_view expected) {
     const std::vector<std::string_view> typed = cutAtBlanks(normalisedAnswer);
     const std::vector<std::string_view> wanted = cutAtBlanks(expected);
     std::array<std::optional<std::string>, kWrongWordSlots> shown;

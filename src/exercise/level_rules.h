@@ -112,7 +112,8 @@ struct Completion {
     std::size_t caretGap = 0;
     bool operator==(const Completion&) const = default;
 };
-std::optional<Completion> completion(DotsRule rule, std::string_view answerTemplate, std::string_view expected);
+std::optional<Completion> completion(DotsRule rule, std::string_view answerTemplate,
+                                     std::string_view expected);
 
 // The words of a text cut at every blank: two blanks in a row give an empty
 // word between them, a blank at either end an empty first or last word. An
@@ -127,7 +128,7 @@ inline constexpr std::size_t kWrongWordSlots = 5;
 // answer's word there (or the answer has none), else nothing. A position
 // where the pupil wrote no word shows nothing.
 std::array<std::optional<std::string>, kWrongWordSlots> wrongWords(std::string_view normalisedAnswer,
-                                                                     std::string_view expected);
+                                                                   std::string_view expected);
 
 // Every "l' " (lower-case l, apostrophe, blank) becomes "l'"; nothing else changes.
 std::string normaliseAnswer(std::string_view boxText);

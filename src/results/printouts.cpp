@@ -71,7 +71,8 @@ void pupilHeading(Writer& w, std::string_view pupil, bool emptyBefore, std::stri
 
 std::optional<Printout> pupilPrintout(const std::filesystem::path& folder, std::string_view pupil) {
     if (!usableName(pupil, names::NameKind::Pupil)) return std::nullopt;
-    const textfile::Lines file = textfile::readLines(textfile::inFolder(folder, catalogue::resultsFileName(pupil)));
+    const textfile::Lines file =
+        textfile::readLines(textfile::inFolder(folder, catalogue::resultsFileName(pupil)));
     if (file.status != textfile::Status::Ok) return std::nullopt;
     Writer w;
     pupilHeading(w, pupil, true, kPupilHeadings);
@@ -121,8 +122,9 @@ std::optional<Printout> classPrintout(const std::filesystem::path& folder, std::
     w.underline(true);
     w.italic(true);
     w.line(std::string(typedLevel) + "   ");
-    const auto title = catalogue::find(typedLevel) ? catalogue::title(typedLevel, catalogue::TitleUse::ClassPrintout)
-                                                   : std::nullopt;
+    const auto title = catalogue::find(typedLevel)
+                           ? catalogue::title(typedLevel, catalogue::TitleUse::ClassPrintout)
+                           : std::nullopt;
     if (!title) {
         w.more("Ce niveau n'existe pas !");
         return w.take();

@@ -318,7 +318,8 @@ std::string isoDate(const exercise::Date& date) {
 std::string csvField(std::string_view text) {
     // A name typed as "=…" (or "+", "-", "@") would be run as a formula by
     // the spreadsheet: it is written as text, behind an apostrophe.
-    const bool formula = !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+    const bool formula =
+        !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
     const bool quoted = formula || text.find_first_of(";\"\r\n") != std::string_view::npos ||
                         (!text.empty() && (isBlank(text.front()) || isBlank(text.back())));
     if (!quoted) return std::string(text);

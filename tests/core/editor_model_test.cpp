@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "catalogue/text_file.h"
-#include "temp_folder.h"
 #include "full_disk.h"
+#include "temp_folder.h"
 
 namespace motavia::editor {
 namespace {

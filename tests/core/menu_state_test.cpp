@@ -40,8 +40,8 @@ std::set<Entry> checkedEntries(const MenuState& m) {
     return on;
 }
 
-const std::set<Entry> kAlwaysOn{Entry::Sons,    Entry::Apercu,  Entry::Seuil95, Entry::Seuil90, Entry::Seuil85,
-                                Entry::Seuil80, Entry::Seuil75, Entry::Seuil70};
+const std::set<Entry> kAlwaysOn{Entry::Sons,    Entry::Apercu,  Entry::Seuil95, Entry::Seuil90,
+                                Entry::Seuil85, Entry::Seuil80, Entry::Seuil75, Entry::Seuil70};
 
 std::set<Entry> with(std::set<Entry> base, std::initializer_list<Entry> more) {
     base.insert(more);

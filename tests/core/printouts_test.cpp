@@ -60,8 +60,8 @@ struct ClassFolder {
         for (int n = 1; n <= 10; ++n) {
             const std::string k = std::to_string(n);
             const bool wrong = n == 2 || n == 5 || n == 9;
-            complete += "le chat" + k + "\r\n" + (wrong ? "les chat" : "les chats") + k + "\r\nles chats" + k +
-                        "\r\n\r\n";
+            complete += "le chat" + k + "\r\n" + (wrong ? "les chat" : "les chats") + k + "\r\nles chats" +
+                        k + "\r\n\r\n";
         }
         putBytes(work / "Ana NIVEAU 3.txt", complete);
     }
@@ -144,7 +144,8 @@ TEST(Printouts, CompleteResultsTitlesOfTheirOwn) {
     } cases[] = {
         {"11", "Ecrire les groupes nominaux au singulier ou au pluriel (toutes règles)"},
         {"13", "Ecrire les noms de membres de la famille au masculin ou au féminin"},
-        {"40E", "GN Départ effacé   Écrire au pluriel une phrase avec nom composé et adj. qual. attribut du sujet."},
+        {"40E",
+         "GN Départ effacé   Écrire au pluriel une phrase avec nom composé et adj. qual. attribut du sujet."},
     };
     for (const auto& c : cases) {
         const auto p = completeResultsPrintout(dir.path(), "Zoé", c.code);
@@ -164,8 +165,8 @@ TEST(Printouts, ClassPrintoutListsTheTypedLevelOnly) {
         {"1",
          "Ecrire le déterminant en changeant le genre",
          {"TNR 14 | ", "TNR 14U | Résultats de Ana", "CNW 12 |    1         80         01/12/2026",
-          "CNW 12 |    1        100         05/12/2026", "TNR 14 | ", "TNR 14U | Résultats de Léo", "TNR 14 | ",
-          "TNR 14U | Résultats de ../Ana"}},
+          "CNW 12 |    1        100         05/12/2026", "TNR 14 | ", "TNR 14U | Résultats de Léo",
+          "TNR 14 | ", "TNR 14U | Résultats de ../Ana"}},
         {"12A",
          "Ecrire les noms d'animaux domestiques au masculin ou au féminin",
          {"TNR 14 | ", "TNR 14U | Résultats de Ana", "CNW 12 |    12A        100         04/12/2026",
@@ -220,8 +221,17 @@ TEST(Printouts, TypedLevelNumber) {
         const char* typed;
         int number;
     } cases[] = {
-        {"4", 4}, {"12A", 12}, {"38J", 38}, {"  7", 7}, {"", 0},       {"0", 0},
-        {"A4", 0}, {" ", 0},   {"-3", 0},   {"007", 7}, {"99999999999", 2147483647},
+        {"4", 4},
+        {"12A", 12},
+        {"38J", 38},
+        {"  7", 7},
+        {"", 0},
+        {"0", 0},
+        {"A4", 0},
+        {" ", 0},
+        {"-3", 0},
+        {"007", 7},
+        {"99999999999", 2147483647},
     };
     for (const auto& c : cases) EXPECT_EQ(typedLevelNumber(c.typed), c.number) << '"' << c.typed << '"';
 }

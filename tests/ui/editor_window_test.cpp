@@ -17,6 +17,7 @@
 #include <csignal>
 #include <memory>
 
+#include "../core/full_disk.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/text_file.h"
 #include "editor/editor_model.h"
@@ -27,7 +28,6 @@
 #include "session/ui/session.h"
 #include "start/ui/start_window.h"
 #include "ui_fixture.h"
-#include "../core/full_disk.h"
 
 using namespace Qt::StringLiterals;
 

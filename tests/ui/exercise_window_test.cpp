@@ -529,7 +529,8 @@ TEST_F(SentenceExercise, WholeSeriesOf19E) {
     QWidget* w = open(u"19E"_s);
     ASSERT_NE(w, nullptr);
     for (const char16_t* absent : {u"cmdAide", u"lblErreur", u"lblMessBr"})
-        EXPECT_EQ(w->findChild<QWidget*>(QString::fromUtf16(absent)), nullptr) << str(QString::fromUtf16(absent));
+        EXPECT_EQ(w->findChild<QWidget*>(QString::fromUtf16(absent)), nullptr)
+            << str(QString::fromUtf16(absent));
     EXPECT_EQ(str(text(w, u"Label1"_s)), "masc sing");
     EXPECT_EQ(str(text(w, u"Label2"_s)), "fém plur");
     EXPECT_EQ(child(w, u"cmdValider"_s)->y(), 4860 / 15);  // layout B
@@ -608,7 +609,8 @@ TEST_F(SentenceExercise, WholeSeriesOf19E) {
 }
 
 TEST_F(SentenceExercise, WholeSeriesOf38JInErasedPhraseMode) {
-    folder.write(u"Fichier18J.txt"_s, wordList("masculin", "un petit chat", "..... ..... .....", "une petite chatte"));
+    folder.write(u"Fichier18J.txt"_s,
+                 wordList("masculin", "un petit chat", "..... ..... .....", "une petite chatte"));
     startProgram();
     teacher([](session::MenuState& m) { m.clickErasedMode(); });
     openSpy();
@@ -675,8 +677,8 @@ TEST_F(SentenceExercise, WholeSeriesOf38JInErasedPhraseMode) {
 // The sentence levels keep the other levels' safety: no pupil, nothing recorded.
 TEST_F(SentenceExercise, NoPupilMeansNothingRecorded) {
     folder.write(u"DEFAUT.txt"_s, "CM1\r\n\r\n");
-    folder.write(u"Fichier19C.txt"_s, wordList("masculin singulier", "Le chat est noir", "La ..... est ......",
-                                               "La chatte est noire."));
+    folder.write(u"Fichier19C.txt"_s, wordList("masculin singulier", "Le chat est noir",
+                                               "La ..... est ......", "La chatte est noire."));
     startProgram();
     QWidget* w = open(u"19C"_s);
     ASSERT_NE(w, nullptr);
@@ -693,8 +695,8 @@ TEST_F(SentenceExercise, NoPupilMeansNothingRecorded) {
 }
 
 TEST_F(SentenceExercise, IncompleteWordListOfRecordShapeBDoesNotOpen) {
-    QByteArray bytes = sentenceList("masc sing", "masc plur", "Le chou-fleur", "Les ..... sont ..... .",
-                                    "Les choux-fleurs");
+    QByteArray bytes =
+        sentenceList("masc sing", "masc plur", "Le chou-fleur", "Les ..... sont ..... .", "Les choux-fleurs");
     bytes.truncate(bytes.indexOf("Le chou-fleur8 "));
     folder.write(u"Fichier20E.txt"_s, bytes);
     startProgram();

@@ -6,11 +6,11 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -202,8 +202,9 @@ TEST_F(Printing, SuggestedPdfFileStaysInTheDocumentsFolder) {
     trigger(u"mnuImpRésultatsElèves"_s);
     const QFileInfo file(suggested);
     EXPECT_EQ(file.fileName(), u"Résultats CM1 niveau 4-..-..-x.pdf"_s) << str(suggested);
-    EXPECT_EQ(file.absolutePath(), QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                       .absoluteFilePath());
+    EXPECT_EQ(
+        file.absolutePath(),
+        QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absoluteFilePath());
 }
 
 TEST_F(Printing, ClassPrintoutWithoutClass) {
@@ -223,7 +224,8 @@ TEST_F(Printing, CompleteResultsFromTheLevelChooser) {
     QByteArray complete = "   3         70         06/12/2026\r\n\r\n";
     for (int n = 1; n <= 10; ++n) {
         const QByteArray k = QByteArray::number(n);
-        complete += "le chat" + k + "\r\n" + (n == 4 ? "les chat" : "les chats") + k + "\r\nles chats" + k + "\r\n\r\n";
+        complete += "le chat" + k + "\r\n" + (n == 4 ? "les chat" : "les chats") + k + "\r\nles chats" + k +
+                    "\r\n\r\n";
     }
     folder.write(u"Ana NIVEAU 3.txt"_s, complete);
     openLevelChooser(*session, session::ChooserUse::PrintComplete);

@@ -269,8 +269,7 @@ void ExerciseWindow::buildControls() {
 
     m_triesCaption =
         makeSizedLabel(this, u"lblEssais"_s, u"Nombre d'essais sur 10"_s, QRect(16, 340 + low, 190, 26));
-    m_itemNumber =
-        makeSizedLabel(this, u"lblNbEssais"_s, QString(), QRect(210, 340 + low, 50, 26), 14, true);
+    m_itemNumber = makeSizedLabel(this, u"lblNbEssais"_s, QString(), QRect(210, 340 + low, 50, 26), 14, true);
     m_scoreCaption = makeSizedLabel(this, u"lblScore"_s, u"Score sur 100"_s, QRect(16, 372 + low, 190, 26));
     m_points = makeSizedLabel(this, u"lblNbPoints"_s, QString(), QRect(210, 372 + low, 50, 26), 14, true);
     m_progress = new QProgressBar(this);
@@ -303,7 +302,8 @@ void ExerciseWindow::buildControls() {
     connect(m_dots, &QPushButton::clicked, this, &ExerciseWindow::onDots);
     connect(m_validate, &QPushButton::clicked, this, &ExerciseWindow::onValidate);
     if (m_help) connect(m_help, &QPushButton::clicked, this, &ExerciseWindow::onHelp);
-    if (m_wrongWords) connect(m_wrongWords->rulesButton(), &QPushButton::clicked, this, &ExerciseWindow::onHelp);
+    if (m_wrongWords)
+        connect(m_wrongWords->rulesButton(), &QPushButton::clicked, this, &ExerciseWindow::onHelp);
     connect(m_next, &QPushButton::clicked, this, &ExerciseWindow::onNext);
     connect(m_otherPupil, &QPushButton::clicked, this, &ExerciseWindow::onOtherPupil);
     connect(m_restart, &QPushButton::clicked, this, &ExerciseWindow::onRestart);

@@ -57,7 +57,8 @@ void WrongWordPanel::clear() {
     m_rules->hide();
 }
 
-void WrongWordPanel::showWords(const std::array<std::optional<std::string>, exercise::kWrongWordSlots>& words) {
+void WrongWordPanel::showWords(
+    const std::array<std::optional<std::string>, exercise::kWrongWordSlots>& words) {
     m_heading->show();
     m_rules->show();
     for (std::size_t i = 0; i < words.size(); ++i) {

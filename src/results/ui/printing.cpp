@@ -108,8 +108,9 @@ void send(Session& session, const results::Printout& printout, const QString& pd
                                                                 suggested, u"Fichiers PDF (*.pdf)"_s);
         if (file.isEmpty()) return;
         if (!writePdf(printout, file))
-            messages::error(parent, u"Le fichier %1 n'a pas pu être écrit : le dossier est peut-être "
-                                    u"protégé en écriture ou plein."_s.arg(QDir::toNativeSeparators(file)));
+            messages::error(parent,
+                            u"Le fichier %1 n'a pas pu être écrit : le dossier est peut-être "
+                            u"protégé en écriture ou plein."_s.arg(QDir::toNativeSeparators(file)));
         return;
     }
 
@@ -117,9 +118,10 @@ void send(Session& session, const results::Printout& printout, const QString& pd
     printer.setDocName(QFileInfo(pdfName).completeBaseName());
     keepOffTheEdges(printer);
     if (!paintPrintout(printout, printer) || printer.printerState() == QPrinter::Error)
-        messages::error(parent, u"L'impression n'a pas pu se faire sur l'imprimante « %1 ». Vérifiez "
-                                u"qu'elle est allumée et reliée à l'ordinateur, puis recommencez."_s.arg(
-                                    info.printerName()));
+        messages::error(
+            parent,
+            u"L'impression n'a pas pu se faire sur l'imprimante « %1 ». Vérifiez "
+            u"qu'elle est allumée et reliée à l'ordinateur, puis recommencez."_s.arg(info.printerName()));
 }
 
 }  // namespace
@@ -193,7 +195,8 @@ void printClassResults(Session& session) {
     messages::notice(parent, u"Motavia"_s, kReady);
     QString typed;
     do {
-        const auto answer = messages::askText(parent, u"Choix du niveau"_s, u"Tapez le niveau choisi (Ex : 4)"_s);
+        const auto answer =
+            messages::askText(parent, u"Choix du niveau"_s, u"Tapez le niveau choisi (Ex : 4)"_s);
         if (!answer) return;
         typed = *answer;
     } while (results::typedLevelNumber(typed.toStdString()) < 1);
@@ -202,7 +205,8 @@ void printClassResults(Session& session) {
         messages::error(parent, u"Vous n'avez pas choisi le nom de la classe !"_s);
         return;
     }
-    if (const auto printout = results::classPrintout(session.state().folder(), className, typed.toStdString()))
+    if (const auto printout =
+            results::classPrintout(session.state().folder(), className, typed.toStdString()))
         send(session, *printout, u"Résultats %1 niveau %2.pdf"_s.arg(qs(className), typed.trimmed()));
 }
 
@@ -215,7 +219,8 @@ void printCompleteResults(Session& session, const QString& code) {
         send(session, *printout, u"Résultats complets de %1 niveau %2.pdf"_s.arg(qs(pupil), code));
     // The teacher goes on from the level chooser.
     if (QWidget* chooser = session.windows().find(kChooser))
-        if (auto* back = chooser->findChild<QPushButton*>(u"cmdRetour"_s)) back->setFocus(Qt::OtherFocusReason);
+        if (auto* back = chooser->findChild<QPushButton*>(u"cmdRetour"_s))
+            back->setFocus(Qt::OtherFocusReason);
 }
 
 void connectPrinting(Session& session) {

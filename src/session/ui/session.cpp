@@ -16,7 +16,9 @@ QString Session::currentPupil() const { return qs(m_state.currentPupil()); }
 
 void Session::requestLessonPage(const QString& page) { Q_EMIT lessonPageRequested(page); }
 
-void Session::requestWordListEditor(const QString& visibleCode) { Q_EMIT wordListEditorRequested(visibleCode); }
+void Session::requestWordListEditor(const QString& visibleCode) {
+    Q_EMIT wordListEditorRequested(visibleCode);
+}
 
 void Session::requestCompleteResultsPrint(const QString& code) { Q_EMIT completeResultsPrintRequested(code); }
 
