@@ -43,6 +43,22 @@ using codec::utf8ToCp1252;
 // give no lines. Lines are returned undecoded.
 std::vector<std::string> splitLines(std::string_view bytes);
 
+// The same walk without copies: calls `line(text)` with each line of `bytes`
+// (undecoded, its end left out), in order. For long files read once.
+template <typename Line>
+void forEachLine(std::string_view bytes, Line&& line) {
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t lf = bytes.find('\n', start);
+        if (lf == std::string_view::npos) lf = bytes.size();
+        std::size_t end = lf;
+        // A carriage return is part of the line end only just before a line feed.
+        if (lf < bytes.size() && end > start && bytes[end - 1] == '\r') --end;
+        line(bytes.substr(start, end - start));
+        start = lf + 1;
+    }
+}
+
 // A file name of the working folder (UTF-8) as a path.
 std::filesystem::path pathOf(std::string_view utf8Name);
 

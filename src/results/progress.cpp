@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <utility>
 
@@ -171,20 +170,13 @@ PupilResults parseResults(std::string_view fileBytes) {
     results.status = textfile::Status::Ok;
     // About 36 bytes a line: reserve once rather than grow a long file step by step.
     results.series.reserve(fileBytes.size() / 36 + 1);
-    const char* p = fileBytes.data();
-    const char* const end = p + fileBytes.size();
-    while (p < end) {
-        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-        const char* lineEnd = lf ? lf : end;
-        if (lf && lineEnd > p && lineEnd[-1] == '\r') --lineEnd;
-        const std::string_view line(p, static_cast<std::size_t>(lineEnd - p));
-        p = lf ? lf + 1 : end;
-        if (std::all_of(line.begin(), line.end(), isBlank)) continue;
+    textfile::forEachLine(fileBytes, [&results](std::string_view line) {
+        if (std::all_of(line.begin(), line.end(), isBlank)) return;
         if (const auto series = parseSeriesLine(line))
             results.series.push_back(*series);
         else
             ++results.unreadable;
-    }
+    });
     return results;
 }
 

@@ -1,6 +1,5 @@
 #include "results/results_reading.h"
 
-#include <cstring>
 
 #include "catalogue/name_rules.h"
 #include "catalogue/registers.h"
@@ -31,19 +30,11 @@ std::vector<std::string> readNames(const std::filesystem::path& file) {
 // and only the lines kept are decoded.
 void appendLinesOfLevel(std::string_view fileBytes, std::string_view code, std::vector<std::string>& out) {
     const std::size_t least = kFieldStart + code.size();
-    const char* p = fileBytes.data();
-    const char* const end = p + fileBytes.size();
-    while (p < end) {
-        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-        const char* lineEnd = lf ? lf : end;
-        // A carriage return is part of the line end only just before a line feed.
-        if (lf && lineEnd > p && lineEnd[-1] == '\r') --lineEnd;
-        const auto length = static_cast<std::size_t>(lineEnd - p);
-        if (length >= least && std::memcmp(p + kFieldStart, code.data(), code.size()) == 0 &&
-            (length == least || p[least] == ' '))
-            out.push_back(codec::cp1252ToUtf8(std::string_view(p, length)));
-        p = lf ? lf + 1 : end;
-    }
+    textfile::forEachLine(fileBytes, [&](std::string_view line) {
+        if (line.size() >= least && line.substr(kFieldStart, code.size()) == code &&
+            (line.size() == least || line[least] == ' '))
+            out.push_back(codec::cp1252ToUtf8(line));
+    });
 }
 
 // The code as the files store it; nullopt when no line can carry it as its
