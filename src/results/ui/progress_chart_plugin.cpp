@@ -34,7 +34,8 @@ const std::array<QColor, 12> kLineColours{
     QColor(188, 189, 34), QColor(127, 127, 127), QColor(0, 0, 128),   QColor(128, 128, 0),
 };
 
-const QColor kThresholdColour(160, 0, 0);
+// Black, so that no level's line can be taken for it.
+const QColor kThresholdColour(0, 0, 0);
 const char* const kThresholdProperty = "motavia_threshold";
 
 // The chart of a view: one per view, the view's own.
