@@ -55,9 +55,7 @@ std::vector<std::string> resultsLines() {
     return lines;
 }
 
-// Runs `build` (which returns false when its result is wrong) against the
-// baseline, alternately, and gives the ratio; `tidy` runs after each build,
-// untimed.
+// Times `build` against the baseline on the class of 30 pupils, with its threshold.
 void compareWithBaseline(
     benchmark::State& state, const std::function<bool()>& build, const std::function<void()>& tidy = [] {}) {
     BenchFolder folder;
@@ -66,29 +64,7 @@ void compareWithBaseline(
         state.SkipWithError("fixture not written");
         return;
     }
-    double buildSeconds = 0.0;
-    double baselineSeconds = 0.0;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        benchmark::DoNotOptimize(getlineBaseline());
-        baselineSeconds += secondsSince(start);
-
-        start = Clock::now();
-        const bool right = build();
-        const double seconds = secondsSince(start);
-        tidy();
-        if (!right) {
-            state.SkipWithError("the table does not hold every pupil and level");
-            break;
-        }
-        buildSeconds += seconds;
-        state.SetIterationTime(seconds);
-    }
-    const auto iterations = static_cast<double>(state.iterations());
-    if (iterations > 0 && baselineSeconds > 0.0) {
-        state.counters["getline_ms"] = baselineSeconds / iterations * 1e3;
-        state.counters["ratio_to_getline"] = buildSeconds / baselineSeconds;
-    }
+    motavia::bench::compareWithBaseline(state, build, "the table does not hold every pupil and level", tidy);
 }
 
 void BM_ClassTable(benchmark::State& state) {

@@ -65,29 +65,14 @@ void BM_ClassListing(benchmark::State& state) {
     std::size_t perPupil = 0;
     for (const std::string& l : resultsLines(kLinesPerPupil)) perPupil += motavia::results::hasLevel(l, "1");
     const std::size_t expected = static_cast<std::size_t>(kPupils) * (perPupil + 2);
-    double listingSeconds = 0.0;
-    double baselineSeconds = 0.0;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        benchmark::DoNotOptimize(getlineBaseline());
-        baselineSeconds += secondsSince(start);
-
-        start = Clock::now();
-        const std::vector<std::string> listing = motavia::results::classListing("CM1", "1");
-        const double seconds = secondsSince(start);
-        benchmark::DoNotOptimize(listing.data());
-        if (listing.size() != expected) {
-            state.SkipWithError("the listing does not hold every line of level 1");
-            break;
-        }
-        listingSeconds += seconds;
-        state.SetIterationTime(seconds);
-    }
-    const auto iterations = static_cast<double>(state.iterations());
-    if (iterations > 0 && baselineSeconds > 0.0) {
-        state.counters["getline_ms"] = baselineSeconds / iterations * 1e3;
-        state.counters["ratio_to_getline"] = listingSeconds / baselineSeconds;
-    }
+    motavia::bench::compareWithBaseline(
+        state,
+        [expected] {
+            const std::vector<std::string> listing = motavia::results::classListing("CM1", "1");
+            benchmark::DoNotOptimize(listing.data());
+            return listing.size() == expected;
+        },
+        "the listing does not hold every line of level 1");
 }
 
 void BM_PupilResultsReader_Open(benchmark::State& state) {
