@@ -250,6 +250,46 @@ Status writeBytes(const std::filesystem::path& file, std::string_view bytes) {
     return Status::Ok;
 }
 
+NewFile writeNewFile(const std::filesystem::path& file, std::string_view bytes) {
+    std::filesystem::path tmp;
+    Descriptor fd(-1);
+    for (int attempt = 0; attempt < 8 && !fd.valid(); ++attempt) {
+        tmp = temporaryNameFor(file);
+        fd.reset(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!fd.valid() && errno != EEXIST) break;
+    }
+    if (!fd.valid()) return NewFile::Failed;
+    const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    if (!fd.close() || !written) {
+        ::unlink(tmp.c_str());
+        return NewFile::Failed;
+    }
+    // A hard link is made only where no name exists, on every file system
+    // that has links; the temporary name is then dropped. Where links are not
+    // supported (some network folders), a rename that refuses to replace.
+    NewFile result = NewFile::Failed;
+    if (::link(tmp.c_str(), file.c_str()) == 0) {
+        result = NewFile::Written;
+    } else if (errno == EEXIST) {
+        result = NewFile::AlreadyThere;
+    } else if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) == 0) {
+        result = NewFile::Written;
+    } else if (errno == EEXIST) {
+        result = NewFile::AlreadyThere;
+    } else if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+        // Neither is supported: look, then rename. Two computers that both
+        // find the name free here write the same shipped bytes.
+        struct ::stat st {};
+        if (::lstat(file.c_str(), &st) == 0)
+            result = NewFile::AlreadyThere;
+        else if (errno == ENOENT && ::rename(tmp.c_str(), file.c_str()) == 0)
+            result = NewFile::Written;
+    }
+    ::unlink(tmp.c_str());
+    if (result == NewFile::Written) flushFolder(file);
+    return result;
+}
+
 Status writeLines(const std::filesystem::path& file, const std::vector<std::string>& utf8Lines) {
     std::string bytes;
     for (const auto& line : utf8Lines) {

@@ -88,6 +88,13 @@ Status writeLines(const std::filesystem::path& file, const std::vector<std::stri
 // Writes raw bytes the same way (temporary file, then rename).
 Status writeBytes(const std::filesystem::path& file, std::string_view bytes);
 
+// Writes a new file whole, only if no file has its name: the bytes go to a
+// temporary file that is then put in place without replacing anything, so a
+// file that another computer or the user put there meanwhile is never
+// overwritten (AlreadyThere; it is left as it is). Failed leaves nothing behind.
+enum class NewFile { Written, AlreadyThere, Failed };
+NewFile writeNewFile(const std::filesystem::path& file, std::string_view bytes);
+
 // Appends one line followed by CR LF, creating the file when needed. Only to a
 // plain file with no other name: a symbolic link (even one to nowhere), a file
 // with a second hard link, a device or a pipe gives NotPlainFile and nothing is
