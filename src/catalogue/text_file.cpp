@@ -250,7 +250,8 @@ Status writeBytes(const std::filesystem::path& file, std::string_view bytes) {
     return Status::Ok;
 }
 
-NewFile writeNewFile(const std::filesystem::path& file, std::string_view bytes) {
+std::optional<std::filesystem::path> writeTemporary(const std::filesystem::path& file,
+                                                    std::string_view bytes) {
     std::filesystem::path tmp;
     Descriptor fd(-1);
     for (int attempt = 0; attempt < 8 && !fd.valid(); ++attempt) {
@@ -258,12 +259,31 @@ NewFile writeNewFile(const std::filesystem::path& file, std::string_view bytes) 
         fd.reset(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (!fd.valid() && errno != EEXIST) break;
     }
-    if (!fd.valid()) return NewFile::Failed;
-    const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    if (!fd.valid()) return std::nullopt;
+    const bool written = writeAll(fd.get(), bytes);
     if (!fd.close() || !written) {
         ::unlink(tmp.c_str());
-        return NewFile::Failed;
+        return std::nullopt;
     }
+    return tmp;
+}
+
+void flushTemporaries(const std::vector<std::filesystem::path>& temporaries) {
+    if (temporaries.empty()) return;
+    // Many files: one flush of the whole file system where it can be done;
+    // else (and for one file) one flush a file.
+    if (temporaries.size() > 1) {
+        const std::filesystem::path parent = temporaries.front().parent_path();
+        Descriptor folder(::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder.valid() && ::syncfs(folder.get()) == 0) return;
+    }
+    for (const auto& tmp : temporaries) {
+        Descriptor fd(::open(tmp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (fd.valid()) ::fsync(fd.get());
+    }
+}
+
+NewFile placeNew(const std::filesystem::path& tmp, const std::filesystem::path& file) {
     // A hard link is made only where no name exists, on every file system
     // that has links; the temporary name is then dropped. Where links are not
     // supported (some network folders), a rename that refuses to replace.
@@ -286,6 +306,16 @@ NewFile writeNewFile(const std::filesystem::path& file, std::string_view bytes) 
             result = NewFile::Written;
     }
     ::unlink(tmp.c_str());
+    return result;
+}
+
+void flushFolderOf(const std::filesystem::path& file) { flushFolder(file); }
+
+NewFile writeNewFile(const std::filesystem::path& file, std::string_view bytes) {
+    const auto tmp = writeTemporary(file, bytes);
+    if (!tmp) return NewFile::Failed;
+    flushTemporaries({*tmp});
+    const NewFile result = placeNew(*tmp, file);
     if (result == NewFile::Written) flushFolder(file);
     return result;
 }

@@ -95,6 +95,16 @@ Status writeBytes(const std::filesystem::path& file, std::string_view bytes);
 enum class NewFile { Written, AlreadyThere, Failed };
 NewFile writeNewFile(const std::filesystem::path& file, std::string_view bytes);
 
+// The same in steps, for many new files at once with one flush to disk
+// instead of one a file: write each one's temporary file, flush them all
+// (flushTemporaries), put each in place (placeNew), flush the folder once
+// (flushFolderOf). A temporary that is not put in place must be deleted.
+std::optional<std::filesystem::path> writeTemporary(const std::filesystem::path& file,
+                                                    std::string_view bytes);
+void flushTemporaries(const std::vector<std::filesystem::path>& temporaries);
+NewFile placeNew(const std::filesystem::path& temporary, const std::filesystem::path& file);
+void flushFolderOf(const std::filesystem::path& file);
+
 // Appends one line followed by CR LF, creating the file when needed. Only to a
 // plain file with no other name: a symbolic link (even one to nowhere), a file
 // with a second hard link, a device or a pipe gives NotPlainFile and nothing is

@@ -141,63 +141,30 @@ Report refresh(const std::filesystem::path& shipped, const std::filesystem::path
     Report report;
     const Manifest manifest = readManifest(work);
     std::vector<Pending> pending;  // entries to record, files to replace
+    std::vector<Pending> missing;  // files to copy
 
-    for (const std::string& name : shippedNames(shipped)) {
-        const std::filesystem::path from = textfile::inFolder(shipped, name);
-        const std::filesystem::path to = textfile::inFolder(work, name);
-        const auto shippedStamp = plainFileStamp(from);
-        if (!shippedStamp) continue;
-        const auto known = manifest.find(name);
-        const Entry* entry = known == manifest.end() ? nullptr : &known->second;
-
-        auto workStamp = plainFileStamp(to);
-        struct ::stat st {};
-        const bool missing = !workStamp && ::lstat(to.c_str(), &st) != 0 && errno == ENOENT;
-        // Unchanged since the manifest: nothing to read.
-        if (!missing && entry && entry->shipped == *shippedStamp) continue;
-        // Something else than a plain file at the name (a link, a folder): not ours to touch.
-        if (!missing && !workStamp) continue;
-
-        const auto bytes = textfile::readBytes(from);
-        if (!bytes) continue;
-        Pending p{name, *bytes, {checksum(*bytes), std::string(version), *shippedStamp, {}}, false};
-
-        if (missing) {
-            const textfile::NewFile made = textfile::writeNewFile(to, *bytes);
-            if (made == textfile::NewFile::Failed) {
-                report.failed.push_back(name);
-                continue;
-            }
-            if (made == textfile::NewFile::Written) {
-                report.copied.push_back(name);
-                p.entry.work = plainFileStamp(to).value_or(Stamp{});
-                pending.push_back(std::move(p));
-                continue;
-            }
-            // Another computer put it there meanwhile: look at it as at any file.
-            workStamp = plainFileStamp(to);
-            if (!workStamp) continue;
-        }
-
+    // What to do with a file that is in the working folder, whose shipped
+    // version is new to the manifest.
+    const auto judge = [&](Pending p, const Entry* entry, const Stamp& workStamp) {
+        const std::filesystem::path to = textfile::inFolder(work, p.name);
         if (entry && entry->hash == p.entry.hash) {
             // The same shipped version with a new size or time (a reinstall):
             // only its stamp changes.
             p.entry.version = entry->version;
             p.entry.work = entry->work;
             pending.push_back(std::move(p));
-            continue;
+            return;
         }
-        if (entry && compareVersions(entry->version, version) > 0) continue;  // a newer program's file
-
+        if (entry && compareVersions(entry->version, version) > 0) return;  // a newer program's file
         std::string workHash;
-        if (entry && entry->work == *workStamp) {
+        if (entry && entry->work == workStamp) {
             workHash = entry->hash;
         } else {
             const auto current = textfile::readBytes(to);
-            if (!current) continue;
+            if (!current) return;
             workHash = checksum(*current);
         }
-        p.entry.work = *workStamp;
+        p.entry.work = workStamp;
         if (workHash == p.entry.hash) {
             pending.push_back(std::move(p));  // already the shipped version
         } else if (entry && workHash == entry->hash) {
@@ -206,10 +173,68 @@ Report refresh(const std::filesystem::path& shipped, const std::filesystem::path
         } else {
             // Edited (or of unknown origin): kept, and said once, since the
             // manifest now records this shipped version.
-            report.kept.push_back(name);
+            report.kept.push_back(p.name);
             pending.push_back(std::move(p));
         }
+    };
+    const auto entryOf = [&manifest](const std::string& name) -> const Entry* {
+        const auto known = manifest.find(name);
+        return known == manifest.end() ? nullptr : &known->second;
+    };
+
+    for (const std::string& name : shippedNames(shipped)) {
+        const auto shippedStamp = plainFileStamp(textfile::inFolder(shipped, name));
+        if (!shippedStamp) continue;
+        const Entry* entry = entryOf(name);
+        const std::filesystem::path to = textfile::inFolder(work, name);
+        const auto workStamp = plainFileStamp(to);
+        struct ::stat st {};
+        const bool absent = !workStamp && ::lstat(to.c_str(), &st) != 0 && errno == ENOENT;
+        // Unchanged since the manifest: nothing to read.
+        if (!absent && entry && entry->shipped == *shippedStamp) continue;
+        // Something else than a plain file at the name (a link, a folder): not ours to touch.
+        if (!absent && !workStamp) continue;
+
+        const auto bytes = textfile::readBytes(textfile::inFolder(shipped, name));
+        if (!bytes) continue;
+        Pending p{name, *bytes, {checksum(*bytes), std::string(version), *shippedStamp, {}}, false};
+        if (absent)
+            missing.push_back(std::move(p));
+        else
+            judge(std::move(p), entry, *workStamp);
     }
+
+    // The missing files: every temporary written and flushed to disk at once,
+    // then each put in place where no file has its name yet.
+    std::vector<std::filesystem::path> temporaries;
+    std::vector<Pending*> toPlace;
+    for (Pending& p : missing) {
+        if (const auto tmp = textfile::writeTemporary(textfile::inFolder(work, p.name), p.bytes)) {
+            temporaries.push_back(*tmp);
+            toPlace.push_back(&p);
+        } else {
+            report.failed.push_back(p.name);
+        }
+    }
+    textfile::flushTemporaries(temporaries);
+    for (std::size_t i = 0; i < toPlace.size(); ++i) {
+        Pending& p = *toPlace[i];
+        const std::filesystem::path to = textfile::inFolder(work, p.name);
+        const textfile::NewFile made = textfile::placeNew(temporaries[i], to);
+        if (made == textfile::NewFile::Failed) {
+            report.failed.push_back(p.name);
+        } else if (made == textfile::NewFile::Written) {
+            report.copied.push_back(p.name);
+            p.entry.work = plainFileStamp(to).value_or(Stamp{});
+            pending.push_back(std::move(p));
+        } else if (const auto stamp = plainFileStamp(to)) {
+            // Another computer put it there meanwhile: judged as any file.
+            const Entry* entry = entryOf(p.name);
+            judge(std::move(p), entry, *stamp);
+        }
+    }
+    if (!report.copied.empty()) textfile::flushFolderOf(textfile::inFolder(work, report.copied.front()));
+    std::sort(report.failed.begin(), report.failed.end());
 
     if (!report.failed.empty()) report.status = textfile::Status::WriteError;
     if (pending.empty()) return report;
