@@ -58,7 +58,7 @@ std::vector<std::string> childEnvironment() {
     std::string preload = MOTAVIA_FIRST_PAINT_PROBE;
     for (char** e = environ; *e; ++e) {
         const std::string entry(*e);
-        if (entry.starts_with("QT_QPA_PLATFORM=")) continue;
+        if (entry.starts_with("QT_QPA_PLATFORM=") || entry.starts_with("MOTAVIA_DIR=")) continue;
         if (entry.starts_with("LD_PRELOAD=")) {
             preload += ':' + entry.substr(std::strlen("LD_PRELOAD="));
             continue;
@@ -199,7 +199,9 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "could not make a working folder with the content of %s\n", MOTAVIA_CONTENT);
         return 1;
     }
-    const std::vector<std::string> env = childEnvironment();
+    std::vector<std::string> env = childEnvironment();
+    // The program works in the folder it is told, whatever its current folder.
+    env.push_back("MOTAVIA_DIR=" + folder->string());
     std::vector<char*> envp;
     for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);

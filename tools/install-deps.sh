@@ -12,6 +12,8 @@ packages=(
     libsodium-dev
     qt6-charts-dev
     poppler-utils cups cups-client
+    qt6-translations-l10n
+    desktop-file-utils appstream
 )
 
 missing=()

@@ -1,9 +1,8 @@
 #include "platform/ui/sound.h"
 
 #include <QCoreApplication>
-#include <QPluginLoader>
-#include <QStringList>
 
+#include "platform/ui/install_layout.h"
 #include "platform/ui/sound_output.h"
 
 using namespace Qt::StringLiterals;
@@ -30,19 +29,10 @@ void ensureResources() {
     (void)registered;
 }
 
-// The sound plugin, looked for once: beside the program, then in the build
-// folder (the test programs live in a folder below it). nullptr when it is
-// not there or does not load; then nothing ever plays.
+// The sound module, looked for once (see install_layout.h). nullptr when it
+// is not there or does not load; then nothing ever plays.
 SoundOutput* loadOutput() {
-    static SoundOutput* const output = []() -> SoundOutput* {
-        const QStringList folders{QCoreApplication::applicationDirPath(),
-                                  QString::fromUtf8(MOTAVIA_SOUND_PLUGIN_DIR)};
-        for (const QString& folder : folders) {
-            QPluginLoader loader(folder + u"/motavia_sound"_s);
-            if (auto* found = qobject_cast<SoundOutput*>(loader.instance())) return found;
-        }
-        return nullptr;
-    }();
+    static SoundOutput* const output = qobject_cast<SoundOutput*>(loadModule(u"motavia_sound"_s));
     return output;
 }
 

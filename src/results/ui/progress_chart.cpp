@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPluginLoader>
 #include <QPushButton>
 #include <QStringList>
 #include <QTime>
@@ -18,6 +17,7 @@
 #include "catalogue/results_files.h"
 #include "catalogue/status_text.h"
 #include "catalogue/threshold.h"
+#include "platform/ui/install_layout.h"
 #include "platform/ui/look.h"
 #include "results/progress.h"
 #include "session/ui/session.h"
@@ -33,19 +33,12 @@ namespace {
 const QColor kLightGreen(128, 255, 128);
 constexpr int kShortestSpanDays = 7;
 
-// The chart module, looked for once: beside the program, then in the build
-// folder (the test programs live in a folder below it). nullptr when it is
-// not there or does not load; then the window says so instead of a chart.
+// The chart module, looked for once (see platform/ui/install_layout.h).
+// nullptr when it is not there or does not load; then the window says so
+// instead of a chart.
 ProgressChartMaker* chartMaker() {
-    static ProgressChartMaker* const maker = []() -> ProgressChartMaker* {
-        const QStringList folders{QCoreApplication::applicationDirPath(),
-                                  QString::fromUtf8(MOTAVIA_CHARTS_PLUGIN_DIR)};
-        for (const QString& folder : folders) {
-            QPluginLoader loader(folder + u"/motavia_charts"_s);
-            if (auto* found = qobject_cast<ProgressChartMaker*>(loader.instance())) return found;
-        }
-        return nullptr;
-    }();
+    static ProgressChartMaker* const maker =
+        qobject_cast<ProgressChartMaker*>(loadModule(u"motavia_charts"_s));
     return maker;
 }
 
