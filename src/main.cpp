@@ -14,6 +14,10 @@
 
 using namespace Qt::StringLiterals;
 
+// The window icon is compiled into the static ui library; its resources are
+// linked in only when asked for by name, outside any namespace.
+static void registerIcon() { Q_INIT_RESOURCE(icons); }
+
 namespace {
 
 void print(std::FILE* stream, const QString& text) {
@@ -47,6 +51,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(u"Motavia"_s);
     QApplication::setApplicationVersion(motavia::ui::programVersion());
     QApplication::setDesktopFileName(u"org.motavia.Motavia"_s);
+    registerIcon();
     QApplication::setWindowIcon(QIcon(u":/icons/org.motavia.Motavia.png"_s));
     motavia::ui::installFrenchTranslations(app);
 
