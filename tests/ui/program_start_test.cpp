@@ -10,6 +10,7 @@
 
 #include <fstream>
 
+#include "../core/full_disk.h"
 #include "ui_fixture.h"
 
 namespace motavia::ui {
@@ -150,6 +151,22 @@ TEST(ProgramStart, AFreshFolderGetsTheShippedContent) {
     EXPECT_TRUE(QFile::exists(u"Motavia/Fichier1.txt"_s));
     EXPECT_TRUE(QFile::exists(u"Motavia/TITNIV1.rtf"_s));
     EXPECT_TRUE(QFile::exists(u"Motavia/MOTAVIA.manifest"_s));
+}
+
+TEST(ProgramStart, AFolderThatCannotBeWrittenIsSaidOnceAndTheProgramGoesOn) {
+    testing::WorkingFolder folder;
+    const workfolder::Choice choice{std::filesystem::current_path(), workfolder::Source::Environment};
+    bool goesOn = false;
+    {
+        const testing::FullDisk full;
+        goesOn = prepareWorkingFolder(choice);
+    }
+    EXPECT_TRUE(goesOn);
+    ASSERT_EQ(folder.messages.size(), 1u);
+    EXPECT_EQ(folder.messages.front().kind, messages::Kind::Error);
+    EXPECT_TRUE(folder.messages.front().text.contains(u"ne peut pas être écrit"_s));
+    EXPECT_TRUE(folder.messages.front().text.contains(u"MOTAVIA_DIR"_s));
+    EXPECT_TRUE(QDir().entryList(QDir::Files | QDir::Hidden).isEmpty()) << "nothing half-written left behind";
 }
 
 }  // namespace

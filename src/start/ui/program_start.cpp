@@ -206,13 +206,12 @@ bool prepareWorkingFolder(const workfolder::Choice& choice, QWidget* parent) {
     }
     if (report.status == textfile::Status::WriteError) {
         const QString text =
-            u"Le dossier de travail « %1 » ne peut pas être écrit : %2 fichier(s) fourni(s) n'ont pas pu y "
-            u"être "
-            u"copiés (%3…). Les résultats des élèves ne pourront pas non plus y être enregistrés.\n"
-            u"Cause : %4\n"
+            u"Le dossier de travail « %1 » (donné par %2) ne peut pas être écrit : %3 fichier(s) "
+            u"fourni(s) n'ont pas pu y être copiés (%4…). Les résultats des élèves ne pourront pas non "
+            u"plus y être enregistrés.\nCause : %5\n"
             u"Vérifiez les droits sur ce dossier, ou indiquez-en un autre (motavia --help)."_s.arg(
-                folder, QString::number(report.failed.size()), qs(report.failed.front()),
-                qs(textfile::failureCause(report.status)));
+                folder, qs(workfolder::sourceText(choice.source)), QString::number(report.failed.size()),
+                qs(report.failed.front()), qs(textfile::failureCause(report.status)));
         printLine(stderr, u"motavia : "_s + text);
         messages::error(parent, text);
     }
