@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QPixmap>
+#include <QTimer>
 
 #include <cstdio>
+#include <future>
 
 #include "platform/ui/install_layout.h"
 #include "session/ui/session.h"
@@ -47,16 +50,19 @@ int main(int argc, char* argv[]) {
         case motavia::ui::CommandLine::Action::Run: break;
     }
 
+    // The working folder is chosen, made and brought up to date on another
+    // thread while Qt starts; nothing reads it before the start window.
+    const motavia::workfolder::Choice folder = motavia::ui::chooseWorkingFolder(commandLine);
+    std::future<motavia::ui::FolderCheck> checked =
+        std::async(std::launch::async, [&folder] { return motavia::ui::checkWorkingFolder(folder); });
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Motavia"_s);
     QApplication::setApplicationVersion(motavia::ui::programVersion());
     QApplication::setDesktopFileName(u"org.motavia.Motavia"_s);
-    registerIcon();
-    QApplication::setWindowIcon(QIcon(u":/icons/org.motavia.Motavia.png"_s));
     motavia::ui::installFrenchTranslations(app);
 
-    const motavia::workfolder::Choice folder = motavia::ui::chooseWorkingFolder(commandLine);
-    if (!motavia::ui::prepareWorkingFolder(folder)) return 1;
+    if (!motavia::ui::reportWorkingFolder(folder, checked.get())) return 1;
     // The pages name their files relative to the working folder.
     QDir::setCurrent(QString::fromStdString(folder.folder.string()));
 
@@ -64,5 +70,11 @@ int main(int argc, char* argv[]) {
     motavia::ui::StartWindow start(session);
     QObject::connect(&start, &motavia::ui::StartWindow::quitRequested, &app, &QApplication::quit);
     start.show();
+    // The icon is read once the window is up: reading an image makes Qt load
+    // its list of image plugins, which the first paint does not need.
+    QTimer::singleShot(0, &app, [] {
+        registerIcon();
+        QApplication::setWindowIcon(QIcon(QPixmap(u":/icons/org.motavia.Motavia.png"_s)));
+    });
     return QApplication::exec();
 }

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <map>
 #include <optional>
+#include <set>
 #include <system_error>
 
 #include "catalogue/folder_lock.h"
@@ -105,6 +106,17 @@ std::vector<std::string> shippedNames(const std::filesystem::path& shipped) {
     return names;
 }
 
+// Every name in `folder`, whatever stands behind it.
+std::set<std::string> namesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& item : std::filesystem::directory_iterator(folder, ec)) {
+        const std::u8string u8 = item.path().filename().u8string();
+        names.emplace(u8.begin(), u8.end());
+    }
+    return names;
+}
+
 // What the first look at one file decided.
 struct Pending {
     std::string name;
@@ -182,16 +194,18 @@ Report refresh(const std::filesystem::path& shipped, const std::filesystem::path
         return known == manifest.end() ? nullptr : &known->second;
     };
 
+    // The working folder's names in one listing: on a network folder, one
+    // look at each file would cost a round trip to the server each.
+    const std::set<std::string> present = namesIn(work);
     for (const std::string& name : shippedNames(shipped)) {
         const auto shippedStamp = plainFileStamp(textfile::inFolder(shipped, name));
         if (!shippedStamp) continue;
         const Entry* entry = entryOf(name);
-        const std::filesystem::path to = textfile::inFolder(work, name);
-        const auto workStamp = plainFileStamp(to);
-        struct ::stat st {};
-        const bool absent = !workStamp && ::lstat(to.c_str(), &st) != 0 && errno == ENOENT;
+        const bool absent = !present.contains(name);
         // Unchanged since the manifest: nothing to read.
         if (!absent && entry && entry->shipped == *shippedStamp) continue;
+        const std::filesystem::path to = textfile::inFolder(work, name);
+        const auto workStamp = absent ? std::nullopt : plainFileStamp(to);
         // Something else than a plain file at the name (a link, a folder): not ours to touch.
         if (!absent && !workStamp) continue;
 

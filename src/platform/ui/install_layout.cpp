@@ -17,8 +17,11 @@ namespace motavia::ui {
 
 namespace {
 
+// The program's folder, also before the application object exists (the
+// working folder is prepared while Qt starts).
 QString programFolder() {
-    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    return QFileInfo(u"/proc/self/exe"_s).canonicalFilePath().section(u'/', 0, -2);
 }
 
 // True when the program runs from the build tree: it is the build folder

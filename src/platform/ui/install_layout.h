@@ -29,7 +29,8 @@ struct Module {
 Module findModule(const QString& name);
 QObject* loadModule(const QString& name);
 
-// The folder of the shipped content: the installed data folder relative to
+// The folder of the shipped content (also before the application object
+// exists, from any thread): the installed data folder relative to
 // the program, or the source tree's content/ for a program of the build
 // tree. Empty when neither is there.
 QString shippedContentFolder();

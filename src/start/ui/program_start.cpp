@@ -177,28 +177,36 @@ workfolder::Choice chooseWorkingFolder(const CommandLine& commandLine) {
     return workfolder::choose(sources);
 }
 
-bool prepareWorkingFolder(const workfolder::Choice& choice, QWidget* parent) {
+FolderCheck checkWorkingFolder(const workfolder::Choice& choice) {
+    FolderCheck check;
+    check.folder = workfolder::prepare(choice.folder, &check.cause);
+    if (check.folder != textfile::Status::Ok) return check;
+    const QString shipped = shippedContentFolder();
+    check.contentFound = !shipped.isEmpty();
+    if (check.contentFound)
+        check.content =
+            shippedcontent::refresh(shipped.toStdString(), choice.folder, programVersion().toStdString());
+    return check;
+}
+
+bool reportWorkingFolder(const workfolder::Choice& choice, const FolderCheck& check, QWidget* parent) {
     const QString folder = qs(std::string(reinterpret_cast<const char*>(choice.folder.u8string().c_str())));
-    std::string cause;
-    if (workfolder::prepare(choice.folder, &cause) != textfile::Status::Ok) {
+    if (check.folder != textfile::Status::Ok) {
         const QString text =
             u"Le dossier de travail « %1 » (donné par %2) n'a pas pu être créé ou ouvert : %3.\n"
             u"Vérifiez qu'il est accessible, ou indiquez-en un autre (motavia --help)."_s.arg(
-                folder, qs(workfolder::sourceText(choice.source)), qs(cause));
+                folder, qs(workfolder::sourceText(choice.source)), qs(check.cause));
         printLine(stderr, u"motavia : "_s + text);
         messages::error(parent, text);
         return false;
     }
-
-    const QString shipped = shippedContentFolder();
-    if (shipped.isEmpty()) {
+    if (!check.contentFound) {
         printLine(stderr,
                   u"motavia : les listes de mots et les pages fournies sont introuvables ; "
                   u"le dossier de travail est utilisé tel qu'il est."_s);
         return true;
     }
-    const shippedcontent::Report report =
-        shippedcontent::refresh(shipped.toStdString(), choice.folder, programVersion().toStdString());
+    const shippedcontent::Report& report = check.content;
     if (!report.kept.empty()) {
         printLine(stderr,
                   u"motavia : fichiers modifiés dans %1, gardés tels quels malgré une version plus "
@@ -216,6 +224,10 @@ bool prepareWorkingFolder(const workfolder::Choice& choice, QWidget* parent) {
         messages::error(parent, text);
     }
     return true;
+}
+
+bool prepareWorkingFolder(const workfolder::Choice& choice, QWidget* parent) {
+    return reportWorkingFolder(choice, checkWorkingFolder(choice), parent);
 }
 
 void installFrenchTranslations(QCoreApplication& app) {

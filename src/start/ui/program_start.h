@@ -9,6 +9,9 @@
 
 #include <optional>
 
+#include <string>
+
+#include "session/shipped_content.h"
 #include "session/work_folder.h"
 
 class QCoreApplication;
@@ -47,6 +50,19 @@ workfolder::Choice chooseWorkingFolder(const CommandLine& commandLine);
 // version would have replaced are named once, on standard error. False when
 // the folder cannot be used at all (the program then stops).
 bool prepareWorkingFolder(const workfolder::Choice& choice, QWidget* parent = nullptr);
+
+// The same in two steps, so that the first can run on another thread while
+// Qt starts: the check makes the folder and refreshes the content (no
+// widgets, no application object needed); the report says what went wrong.
+struct FolderCheck {
+    textfile::Status folder = textfile::Status::Ok;  // the folder itself
+    std::string cause;                               // why it could not be made
+    bool contentFound = false;
+    shippedcontent::Report content;
+};
+FolderCheck checkWorkingFolder(const workfolder::Choice& choice);
+bool reportWorkingFolder(const workfolder::Choice& choice, const FolderCheck& check,
+                         QWidget* parent = nullptr);
 
 // Qt's own texts (standard buttons, file dialog, print preview) in French.
 void installFrenchTranslations(QCoreApplication& app);
