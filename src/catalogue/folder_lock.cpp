@@ -31,6 +31,7 @@ std::atomic<Steady::rep> g_lastRelease{0};
 constexpr std::chrono::milliseconds kTurn{5};
 constexpr std::chrono::microseconds kShortestPause{200};
 constexpr std::chrono::microseconds kLongestPause{2000};
+constexpr std::chrono::milliseconds kLookEvery{50};
 
 std::uint64_t randomNumber() {
     std::uint64_t value = 0;
@@ -71,12 +72,21 @@ std::string lockText() {
            "\r\ntoken=" + tokenText + "\r\n";
 }
 
+// Deletes a file that another computer may be reading at that moment, which a
+// share refuses while the file is open there. True when it is gone.
+bool unlinkWhenFree(const std::filesystem::path& file) {
+    return textfile::retryWhileBusy(
+               file, [&] { return ::unlink(file.c_str()) == 0 || errno == ENOENT ? 0 : -1; }) == 0;
+}
+
 enum class Made { Yes, Exists, Failed };
 
 // Makes `file` holding `text`, only when nothing has that name yet.
 Made make(const std::filesystem::path& file, std::string_view text) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return errno == EEXIST ? Made::Exists : Made::Failed;
+    // On a share, a lock file that its holder is deleting while another
+    // computer reads it is still there for a moment ("busy").
+    if (fd < 0) return errno == EEXIST || errno == EBUSY || errno == ETXTBSY ? Made::Exists : Made::Failed;
     const bool written = textfile::writeAll(fd, text);
     if (::close(fd) != 0 || !written) {
         ::unlink(file.c_str());
@@ -182,7 +192,7 @@ bool removeStale(const std::filesystem::path& lockFile, std::string_view text, F
             // Another copy is removing it; or it was killed doing so, and its
             // break file is removed in turn when stale.
             const Seen other = look(breaker);
-            if (other.kind == Seen::Kind::File && stale(other, clock)) ::unlink(breaker.c_str());
+            if (other.kind == Seen::Kind::File && stale(other, clock)) unlinkWhenFree(breaker);
             return false;
         }
         case Made::Yes: break;
@@ -191,9 +201,8 @@ bool removeStale(const std::filesystem::path& lockFile, std::string_view text, F
     // and taken the folder, since this copy's first look.
     const Seen again = look(lockFile);
     bool free = again.kind == Seen::Kind::Gone;
-    if (again.kind == Seen::Kind::File && stale(again, clock))
-        free = ::unlink(lockFile.c_str()) == 0 || errno == ENOENT;
-    ::unlink(breaker.c_str());
+    if (again.kind == Seen::Kind::File && stale(again, clock)) free = unlinkWhenFree(lockFile);
+    unlinkWhenFree(breaker);
     return free;
 }
 
@@ -221,16 +230,22 @@ Lock::Lock(const std::filesystem::path& folder)
         }
         return false;
     };
+    // A waiting copy reads the lock file at most every kLookEvery: on a share,
+    // a holder cannot delete its lock while another computer has it open.
+    auto nextLook = Steady::now();
     for (;;) {
         if (tryToTake()) return;
-        const Seen seen = look(m_file);
-        if (seen.kind == Seen::Kind::Strange) {
-            m_status = textfile::Status::WriteError;
-            return;
+        if (Steady::now() >= nextLook) {
+            nextLook = Steady::now() + kLookEvery;
+            const Seen seen = look(m_file);
+            if (seen.kind == Seen::Kind::Strange) {
+                m_status = textfile::Status::WriteError;
+                return;
+            }
+            const bool free = seen.kind == Seen::Kind::Gone ||
+                              (stale(seen, clock) && removeStale(m_file, m_content, clock));
+            if (free && tryToTake()) return;
         }
-        const bool free =
-            seen.kind == Seen::Kind::Gone || (stale(seen, clock) && removeStale(m_file, m_content, clock));
-        if (free && tryToTake()) return;
         if (Steady::now() >= deadline) {
             m_status = textfile::Status::Locked;
             return;
@@ -244,7 +259,7 @@ Lock::~Lock() {
     // Deleted only while it is still this holder's: a holder stopped for
     // longer than kStaleAfter may have seen its lock taken over by another copy.
     const Seen seen = look(m_file);
-    if (seen.kind == Seen::Kind::File && seen.text == m_content) ::unlink(m_file.c_str());
+    if (seen.kind == Seen::Kind::File && seen.text == m_content) unlinkWhenFree(m_file);
     g_lastRelease = Steady::now().time_since_epoch().count();
 }
 

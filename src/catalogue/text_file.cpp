@@ -10,11 +10,13 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace motavia::textfile {
@@ -90,6 +92,14 @@ std::optional<std::string> readAll(const std::filesystem::path& file, int& error
     }
     bytes.resize(have);
     return bytes;
+}
+
+// True when the folder of `file` is served by a FUSE client.
+bool servedByFuse(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.parent_path();
+    struct ::statfs fs {};
+    return ::statfs(folder.empty() ? "." : folder.c_str(), &fs) == 0 &&
+           static_cast<unsigned long>(fs.f_type) == 0x65735546UL;
 }
 
 std::string hex(std::uint64_t value, std::size_t digits) {
@@ -242,7 +252,8 @@ Status writeBytes(const std::filesystem::path& file, std::string_view bytes) {
     if (existed) ::fchmod(fd.get(), old.st_mode & 07777);
     const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
     const bool closed = fd.close();
-    if (!written || !closed || ::rename(tmp.c_str(), file.c_str()) != 0) {
+    if (!written || !closed ||
+        retryWhileBusy(file, [&] { return ::rename(tmp.c_str(), file.c_str()); }) != 0) {
         ::unlink(tmp.c_str());
         return Status::WriteError;
     }
@@ -340,7 +351,13 @@ Status appendLine(const std::filesystem::path& file, std::string_view utf8Line) 
     // nowhere, fails to open), and pipes do not make the program wait for a
     // reader (O_NONBLOCK). A new file is made only when none is there, so
     // that a failed first line can take it away again.
-    constexpr int kAppend = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    //
+    // Appending is left to the system (O_APPEND), so that two processes of
+    // this computer appending at once never write over each other, except
+    // in folders served by a FUSE client: the SMB one (smbnetfs) cannot open
+    // for appending and drops its connection to the server when asked to.
+    // There the line is written at the end found on opening.
+    const int kAppend = O_WRONLY | (servedByFuse(file) ? 0 : O_APPEND) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     bool created = false;
     Descriptor fd(::open(file.c_str(), kAppend));
     if (!fd.valid() && errno == ENOENT) {
@@ -358,7 +375,8 @@ Status appendLine(const std::filesystem::path& file, std::string_view utf8Line) 
     // A pupil's file has one writer at a time, so what it held before this
     // line is its length now: a line that cannot be written whole is cut off
     // again rather than left for the next one to be glued to.
-    const bool written = writeAll(fd.get(), *encoded) && ::fsync(fd.get()) == 0;
+    const bool written =
+        ::lseek(fd.get(), 0, SEEK_END) >= 0 && writeAll(fd.get(), *encoded) && ::fsync(fd.get()) == 0;
     if (!written) {
         if (created)
             ::unlink(file.c_str());
@@ -375,11 +393,51 @@ bool exists(const std::filesystem::path& file) {
 }
 
 Status remove(const std::filesystem::path& file) {
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
-    return ec ? Status::WriteError : Status::Ok;
+    const int result = retryWhileBusy(file, [&] {
+        if (::unlink(file.c_str()) == 0 || errno == ENOENT) return 0;
+        // A folder at the name is deleted too when empty, as before.
+        if (errno == EISDIR || errno == EPERM) return ::rmdir(file.c_str()) == 0 || errno == ENOENT ? 0 : -1;
+        return -1;
+    });
+    return result == 0 ? Status::Ok : Status::WriteError;
 }
 
+int retryWhileBusy(const std::filesystem::path& file, const std::function<int()>& call) {
+    const auto deadline = std::chrono::steady_clock::now() + kBusyWait;
+    std::chrono::milliseconds pause{1};
+    std::optional<bool> network;
+    for (;;) {
+        const int result = call();
+        if (result == 0) return 0;
+        const int error = errno;
+        bool busy = error == EBUSY || error == ETXTBSY;
+        if (error == EACCES) {
+            if (!network) network = onNetworkFolder(file);
+            busy = *network;
+        }
+        if (!busy || std::chrono::steady_clock::now() >= deadline) {
+            errno = error;
+            return result;
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(64));
+    }
+}
+
+bool onNetworkFolder(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.parent_path();
+    struct ::statfs fs {};
+    if (::statfs(folder.empty() ? "." : folder.c_str(), &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+        case 0x65735546UL:  // FUSE (smbnetfs, sshfs…)
+        case 0xFF534D42UL:  // CIFS
+        case 0xFE534D42UL:  // SMB2
+        case 0x517BUL:      // SMB
+        case 0x6969UL:      // NFS
+            return true;
+        default: return false;
+    }
+}
 std::string thisComputer() {
     // The identity of this boot of this computer, and of the space of process
     // numbers this process lives in (a container has its own): together they
@@ -408,7 +466,7 @@ std::chrono::system_clock::time_point folderNow(const std::filesystem::path& fol
     struct ::stat st {};
     const bool stamped = ::fstat(fd.get(), &st) == 0;
     fd.close();
-    ::unlink(probe.c_str());
+    retryWhileBusy(probe, [&] { return ::unlink(probe.c_str()) == 0 || errno == ENOENT ? 0 : -1; });
     return stamped ? modified(st) : std::chrono::system_clock::now();
 }
 

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -150,6 +151,19 @@ inline constexpr std::chrono::minutes kTemporaryLifetime{10};
 // temporaryNameFor(), or of the older "<file>.motavia-<process>-<count>.tmp"
 // (which age alone decides), are touched. Returns how many were deleted.
 std::size_t removeStaleTemporaries(const std::filesystem::path& folder);
+
+// Runs `call` (a system call on `file`: 0 on success, -1 and errno on
+// failure) again while it fails because another computer has the file open
+// on a network folder: a share refuses to delete or rename over such a file
+// for as long as it is open there (a sharing violation, seen as EBUSY or
+// ETXTBSY, and as EACCES on network folders). Pauses grow from 1 ms; after
+// kBusyWait in all, the last failure is returned with its errno.
+inline constexpr std::chrono::milliseconds kBusyWait{2000};
+int retryWhileBusy(const std::filesystem::path& file, const std::function<int()>& call);
+
+// True when `file`'s folder is served over the network or by a FUSE client
+// (SMB, NFS, smbnetfs…), where other computers may hold files open.
+bool onNetworkFolder(const std::filesystem::path& file);
 
 // Writes all of `bytes` to an open file descriptor, going on after partial
 // writes and interrupted calls; false on any error.

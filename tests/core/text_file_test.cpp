@@ -408,5 +408,51 @@ TEST(TextFile, NamesWithAccentsAndBlanksNameTheSameFile) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / std::filesystem::path(u8"ELEVESCM1 Bé.txt")));
 }
 
+// A share refuses to delete or rename over a file that another computer has
+// open: the call is made again for a while, and only for those refusals.
+TEST(TextFile, CallsRefusedWhileAnotherComputerHasTheFileOpenAreMadeAgain) {
+    TempFolder dir;
+    const auto file = dir / "f.txt";
+    const struct {
+        const char* what;
+        int error;
+        int refusals;  // before the call goes through
+        int calls;     // made in all
+        int result;
+    } cases[] = {
+        {"busy twice, then free", EBUSY, 2, 3, 0},
+        {"text file busy once", ETXTBSY, 1, 2, 0},
+        {"no permission in a local folder: final at once", EACCES, 5, 1, -1},
+        {"missing: final at once", ENOENT, 5, 1, -1},
+    };
+    for (const auto& c : cases) {
+        int calls = 0;
+        const int result = retryWhileBusy(file, [&] {
+            if (calls++ < c.refusals) {
+                errno = c.error;
+                return -1;
+            }
+            return 0;
+        });
+        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_EQ(calls, c.calls) << c.what;
+        if (result != 0) {
+            EXPECT_EQ(errno, c.error) << c.what;
+        }
+    }
+    EXPECT_FALSE(onNetworkFolder(file)) << "the test folder is a local one";
+
+    // A file kept busy for ever: the refusal comes back after the bounded wait.
+    const auto start = std::chrono::steady_clock::now();
+    const int result = retryWhileBusy(file, [] {
+        errno = EBUSY;
+        return -1;
+    });
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(errno, EBUSY);
+    EXPECT_GE(waited, kBusyWait);
+}
+
 }  // namespace
 }  // namespace motavia::textfile
