@@ -14,6 +14,7 @@ packages=(
     poppler-utils cups cups-client
     qt6-translations-l10n
     desktop-file-utils appstream
+    samba smbclient smbnetfs
 )
 
 missing=()
