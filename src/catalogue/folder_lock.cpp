@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -32,6 +33,7 @@ constexpr std::chrono::milliseconds kTurn{5};
 constexpr std::chrono::microseconds kShortestPause{200};
 constexpr std::chrono::microseconds kLongestPause{2000};
 constexpr std::chrono::milliseconds kLookEvery{50};
+constexpr std::chrono::milliseconds kConfirmStale{1500};
 
 std::uint64_t randomNumber() {
     std::uint64_t value = 0;
@@ -89,7 +91,7 @@ Made make(const std::filesystem::path& file, std::string_view text) {
     if (fd < 0) return errno == EEXIST || errno == EBUSY || errno == ETXTBSY ? Made::Exists : Made::Failed;
     const bool written = textfile::writeAll(fd, text);
     if (::close(fd) != 0 || !written) {
-        ::unlink(file.c_str());
+        unlinkWhenFree(file);
         return Made::Failed;
     }
     return Made::Yes;
@@ -232,7 +234,17 @@ Lock::Lock(const std::filesystem::path& folder)
     };
     // A waiting copy reads the lock file at most every kLookEvery: on a share,
     // a holder cannot delete its lock while another computer has it open.
+    //
+    // On a network folder, what this computer is shown of a file another
+    // computer keeps making anew may be what it was shown a moment ago (the
+    // client keeps the text and the times it read for a while): a lock taken
+    // a moment ago may show the time of an old one. There a lock is judged
+    // stale only after the same text has been seen for kConfirmStale in a row,
+    // which no live holder's lock lasts.
+    const bool network = textfile::onNetworkFolder(m_file);
     auto nextLook = Steady::now();
+    std::optional<std::string> watched;  // the text seen in a row since `watchedSince`
+    Steady::time_point watchedSince;
     for (;;) {
         if (tryToTake()) return;
         if (Steady::now() >= nextLook) {
@@ -242,8 +254,13 @@ Lock::Lock(const std::filesystem::path& folder)
                 m_status = textfile::Status::WriteError;
                 return;
             }
+            if (!watched || *watched != seen.text) {
+                watched = seen.text;
+                watchedSince = Steady::now();
+            }
+            const bool confirmed = !network || Steady::now() - watchedSince >= kConfirmStale;
             const bool free = seen.kind == Seen::Kind::Gone ||
-                              (stale(seen, clock) && removeStale(m_file, m_content, clock));
+                              (confirmed && stale(seen, clock) && removeStale(m_file, m_content, clock));
             if (free && tryToTake()) return;
         }
         if (Steady::now() >= deadline) {

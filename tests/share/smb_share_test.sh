@@ -31,8 +31,10 @@ for u in fusermount3 fusermount; do command -v "$u" >/dev/null && unmount="$u -u
 
 root="$(mktemp -d)"
 smbd_pid=""
+full_disk=""
 mounts=()
 finish() {
+    [ -n "$full_disk" ] && umount "$root/pleine" 2>/dev/null
     for m in "${mounts[@]}"; do $unmount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || true; done
     if [ -n "$smbd_pid" ]; then
         kill "$smbd_pid" 2>/dev/null || true
@@ -43,7 +45,7 @@ finish() {
 }
 trap finish EXIT
 
-mkdir -p "$root"/{share,run,lock,state,cache,private,log}
+mkdir -p "$root"/{share,lecture,pleine,run,lock,state,cache,private,log}
 cat >"$root/smb.conf" <<CONF
 [global]
   interfaces = lo
@@ -67,7 +69,20 @@ cat >"$root/smb.conf" <<CONF
   guest ok = yes
   read only = no
   force user = $(id -un)
+[lecture]
+  path = $root/lecture
+  guest ok = yes
+  read only = yes
+  force user = $(id -un)
+[pleine]
+  path = $root/pleine
+  guest ok = yes
+  read only = no
+  force user = $(id -un)
 CONF
+# The full share lives on a small disk of its own, when one can be mounted.
+if mount -t tmpfs -o size=256k motavia-pleine "$root/pleine" 2>/dev/null; then full_disk=yes; fi
+printf 'CM1\r\n' >"$root/lecture/CLASSES.txt"
 smbd -s "$root/smb.conf" -D || skip "smbd ne démarre pas"
 for _ in $(seq 50); do
     [ -s "$root/run/smbd-smb.conf.pid" ] && break
@@ -152,8 +167,49 @@ killed_ok=yes
 "${second[@]}" "$probe" patient "$share2/arret" C 5 || killed_ok=""
 "$probe" check-registers "$root/share/arret" 5 C || killed_ok=""
 
+echo "-- pannes : partage en lecture seule, disque plein, serveur arrêté"
+failures_ok=yes
+# Each refusal is reported (never counted as added or recorded), the files
+# stored stay as they were, and nothing is left half-written.
+refused() { grep -q "added=0 refused=$1 " "$2" || { cat "$2"; failures_ok=""; }; }
+"$probe" registers "$root/mnt1/127.0.0.1/lecture" R 3 >"$root/ro.out" || true
+cat "$root/ro.out"
+refused 3 "$root/ro.out"
+[ "$(cat "$root/lecture/CLASSES.txt")" = $'CM1\r' ] || failures_ok=""
+[ "$(ls "$root/lecture")" = CLASSES.txt ] || { ls "$root/lecture"; failures_ok=""; }
+if "$probe" series "$root/mnt1/127.0.0.1/lecture" Zoé 2 >"$root/ro-series.out"; then failures_ok=""; fi
+grep -q "recorded=0 failed=2" "$root/ro-series.out" || { cat "$root/ro-series.out"; failures_ok=""; }
+if [ -n "$full_disk" ]; then
+    full="$root/mnt1/127.0.0.1/pleine"
+    # A results file that fills its page of the disk to the last byte: the
+    # next line needs a page that the full disk no longer has.
+    { head -c 4094 /dev/zero | tr '\0' x; printf '\r\n'; } >"$root/pleine/Zoé.txt"
+    cp "$root/pleine/Zoé.txt" "$root/zoe.before"
+    dd if=/dev/zero of="$root/pleine/remplissage" bs=4k 2>/dev/null || true
+    if "$probe" series "$full" Zoé 2 >"$root/full.out"; then failures_ok=""; fi
+    cat "$root/full.out"
+    grep -q "recorded=0 failed=2" "$root/full.out" || failures_ok=""
+    cmp -s "$root/pleine/Zoé.txt" "$root/zoe.before" || { echo "Zoé.txt abîmé sur le disque plein"; failures_ok=""; }
+    "$probe" registers "$full" P 2 >"$root/full-reg.out" || true
+    refused 2 "$root/full-reg.out"
+    leftover="$(ls "$root/pleine" | grep -v -x -e Zoé.txt -e remplissage || true)"
+    [ -z "$leftover" ] || { echo "restes sur le disque plein : $leftover"; failures_ok=""; }
+else
+    echo "(disque plein non essayé : pas de montage tmpfs possible ici)"
+fi
+cp "$root/share/deux/CLASSES.txt" "$root/classes.before"
+kill "$smbd_pid"
+for _ in $(seq 50); do kill -0 "$smbd_pid" 2>/dev/null || break; sleep 0.1; done
+smbd_pid=""
+pkill -f "smbd -s $root/smb.conf" 2>/dev/null || true
+timeout 120 "$probe" registers "$share1/deux" S 1 >"$root/gone.out" || true
+cat "$root/gone.out"
+refused 1 "$root/gone.out"
+cmp -s "$root/share/deux/CLASSES.txt" "$root/classes.before" || { echo "CLASSES.txt changé sans serveur"; failures_ok=""; }
+
 [ -n "$registers_ok" ] || fail "des noms ajoutés par deux ordinateurs sont perdus, refusés ou doublés"
 [ -n "$series_ok" ] || fail "des séries enregistrées par deux ordinateurs sont perdues ou abîmées"
+[ -n "$failures_ok" ] || fail "une panne du partage est passée pour une réussite, ou a abîmé un fichier"
 [ -n "$killed_ok" ] || fail "le verrou d'un ordinateur arrêté net bloque les autres ou perd des noms"
 ratio="$(awk -v p="$pair" -v s="$single" 'BEGIN { printf "%.2f", p / s }')"
 echo "rapport deux ordinateurs / un seul : $ratio"
