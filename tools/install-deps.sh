@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages MOTAVIA needs to build, run and test, when they
-# are missing. Uses sudo when not run as root.
+# Installs the Debian packages MOTAVIA needs to build and run (and, with
+# --tests, to run its whole test suite), when they are missing. Uses sudo when
+# not run as root.
+#
+#   tools/install-deps.sh            what ./run needs
+#   tools/install-deps.sh --tests    that, and the servers and tools the tests start
 set -euo pipefail
 
 packages=(
@@ -13,9 +17,13 @@ packages=(
     qt6-charts-dev
     poppler-utils cups cups-client
     qt6-translations-l10n
-    desktop-file-utils appstream
-    samba smbclient smbnetfs
 )
+if [ "${1:-}" = --tests ]; then
+    packages+=(
+        desktop-file-utils appstream  # the installed-program test validates the menu entry and AppStream data
+        samba smbclient smbnetfs      # the shared-folder test: a private Samba server and two FUSE mounts
+    )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
