@@ -40,24 +40,32 @@ Update update(std::string_view fileName, const std::function<void(std::vector<st
     return result;
 }
 
-textfile::Status removeName(std::string_view fileName, std::string_view name, bool* deleted,
-                            const std::filesystem::path& folder) {
-    if (deleted) *deleted = false;
+Removal removeName(std::string_view fileName, std::string_view name, const std::filesystem::path& folder) {
+    Removal removal;
     const folderlock::Lock lock(folder);
     const auto file = textfile::inFolder(folder, fileName);
     const auto current = textfile::readLines(file);
-    if (current.status == textfile::Status::ReadError) return current.status;
-    if (current.status == textfile::Status::Missing) return textfile::Status::Ok;
-    if (!lock.held()) return lock.status();
-    if (current.lines.size() == 1) {
-        const auto status = textfile::remove(file);
-        if (deleted) *deleted = status == textfile::Status::Ok;
-        return status;
+    if (current.status == textfile::Status::Missing) return removal;
+    if (current.status != textfile::Status::Ok) {
+        removal.status = current.status;
+        return removal;
     }
     std::vector<std::string> kept;
     for (const auto& line : current.lines)
         if (line != name) kept.push_back(line);
-    return textfile::writeLines(file, kept);
+    removal.found = kept.size() != current.lines.size();
+    if (!removal.found) return removal;
+    if (!lock.held()) {
+        removal.status = lock.status();
+        return removal;
+    }
+    if (kept.empty()) {
+        removal.status = textfile::remove(file);
+        removal.deleted = removal.status == textfile::Status::Ok;
+    } else {
+        removal.status = textfile::writeLines(file, kept);
+    }
+    return removal;
 }
 
 textfile::Status writeDefaultPupil(const DefaultPupil& who, const std::filesystem::path& folder) {

@@ -45,12 +45,17 @@ struct Update {
 Update update(std::string_view fileName, const std::function<void(std::vector<std::string>&)>& change,
               const std::filesystem::path& folder = {});
 
-// Under the folder lock: rewrites the register without every line equal to
-// `name`; when the file held exactly one line it is deleted instead, whatever
-// that line was. Returns Ok, or the failure (ReadError, Locked…); `deleted`
-// tells whether the file was deleted.
-textfile::Status removeName(std::string_view fileName, std::string_view name, bool* deleted = nullptr,
-                            const std::filesystem::path& folder = {});
+// Under the folder lock: rewrites the register without the lines equal to
+// `name`; when no other line remains, the file is deleted instead. A
+// register that does not hold the name (missing, or another computer or
+// window removed it already) is left exactly as it is: `found` tells.
+struct Removal {
+    textfile::Status status = textfile::Status::Ok;  // or the failure (ReadError, Locked…)
+    bool found = false;                              // the name was in the register
+    bool deleted = false;                            // the register was deleted
+};
+Removal removeName(std::string_view fileName, std::string_view name,
+                   const std::filesystem::path& folder = {});
 
 struct DefaultPupil {
     std::string className;

@@ -218,7 +218,11 @@ DeletionReport carryOut(const DeletionPlan& plan, const std::filesystem::path& f
             status = deleteRegister(folder, step.file);
             deleted = status == textfile::Status::Ok;
         } else {
-            status = registers::removeName(step.file, step.name, &deleted, folder);
+            const registers::Removal removal = registers::removeName(step.file, step.name, folder);
+            status = removal.status;
+            deleted = removal.deleted;
+            if (status == textfile::Status::Ok && !removal.found)
+                report.notListed.push_back({step.file, step.name});
         }
         if (status != textfile::Status::Ok) {
             report.failures.push_back(
@@ -239,13 +243,16 @@ DeletionReport carryOut(const DeletionPlan& plan, const std::filesystem::path& f
 }
 
 std::optional<std::string> problemsMessage(const DeletionReport& report) {
-    if (report.refused.empty() && report.failures.empty()) return std::nullopt;
+    if (report.refused.empty() && report.failures.empty() && report.notListed.empty()) return std::nullopt;
     std::string text;
     const auto add = [&](const std::string& line) {
         if (!text.empty()) text += "\n\n";
         text += line;
     };
     for (const RefusedName& r : report.refused) add(refusedLine(r));
+    for (const NotListed& n : report.notListed)
+        add("« " + n.name + " » n'était plus dans " + n.file +
+            " (un autre poste l'a sans doute déjà retiré) : ce fichier n'a pas été modifié.");
     const std::size_t named = std::min(report.failures.size(), kFailuresNamed);
     for (std::size_t i = 0; i < named; ++i) add(failureLine(report.failures[i]));
     if (report.failures.size() > named)

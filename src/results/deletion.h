@@ -75,8 +75,16 @@ struct DeletionPlan {
     std::string pupilRegister;  // its file name; empty when the class has none (no class, refused)
 };
 
+// A register that no longer held the name to take out of it: left as it was.
+struct NotListed {
+    std::string file;
+    std::string name;
+    bool operator==(const NotListed&) const = default;
+};
+
 struct DeletionReport {
     std::vector<std::string> deleted;  // files that were there and are gone
+    std::vector<NotListed> notListed;  // registers where the name was gone already
     std::vector<Failure> failures;     // unreadable registers, then what could not be deleted or rewritten
     std::vector<RefusedName> refused;
     bool pupilRegisterFound = false;

@@ -499,5 +499,30 @@ TEST(ResultsDeletion, ReadOnlyFolder) {
     EXPECT_EQ(bytesOf(s.work / "Dan.txt"), "dan\r\n");
 }
 
+// Two deletions of the same pupil prepared at the same moment (two computers,
+// or a double click reaching two windows): the second finds the pupil gone
+// and must not take the register's last other pupil for it.
+TEST(ResultsDeletion, TheSameDeletionTwiceLeavesTheOtherPupils) {
+    WorkFolder s({{"CLASSES.txt", "CM1\r\n"},
+                  {"ELEVESCM1.txt", "Alice\r\nPaul\r\n"},
+                  {"Alice.txt", "a\r\n"},
+                  {"Paul.txt", "p\r\n"}});
+    const DeletionPlan first = planPupilDeletion(s.work, "CM1", "Paul");
+    const DeletionPlan second = planPupilDeletion(s.work, "CM1", "Paul");
+    const DeletionReport done = carryOut(first, s.work);
+    EXPECT_TRUE(done.notListed.empty());
+    EXPECT_EQ(problemsMessage(done), std::nullopt);
+    const DeletionReport again = carryOut(second, s.work);
+    EXPECT_EQ(again.notListed, (std::vector<NotListed>{{"ELEVESCM1.txt", "Paul"}}));
+    EXPECT_FALSE(again.pupilRegisterDeleted);
+    expectFiles(s, {{"ELEVESCM1.txt", "Alice\r\n"},
+                    {"CLASSES.txt", "CM1\r\n"},
+                    {"Alice.txt", "a\r\n"},
+                    {"Paul.txt", kMissing}});
+    const auto message = problemsMessage(again);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_NE(message->find("« Paul » n'était plus dans ELEVESCM1.txt"), std::string::npos) << *message;
+}
+
 }  // namespace
 }  // namespace motavia::results

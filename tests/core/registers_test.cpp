@@ -86,23 +86,33 @@ TEST(Registers, RemoveName) {
         const char* before;
         const char* name;
         const char* after;  // nullptr: the file is deleted
+        bool found;
     } cases[] = {
-        {"Ana\r\nLéo\r\nAna\r\nZoé\r\n", "Ana", "L\xE9o\r\nZo\xE9\r\n"},  // every equal line goes
-        {"Ana\r\nLéo\r\n", "ana", "Ana\r\nL\xE9o\r\n"},                   // exact text only
-        {"Ana\r\n", "Ana", nullptr},                                      // last one: file deleted
-        {"Léo\r\n", "Ana", nullptr},                                      // one line, whatever it holds
-        {"Ana\r\nAna\r\n", "Ana", ""},                                    // two lines: rewritten empty
+        {"Ana\r\nLéo\r\nAna\r\nZoé\r\n", "Ana", "L\xE9o\r\nZo\xE9\r\n", true},  // every equal line goes
+        {"Ana\r\nLéo\r\n", "ana", "Ana\r\nL\xE9o\r\n", false},                  // exact text only
+        {"Ana\r\n", "Ana", nullptr, true},                                      // last one: file deleted
+        {"Ana\r\nAna\r\n", "Ana", nullptr, true},                               // nothing else left: deleted
+        // Another pupil's line is never taken for the name: the register of a
+        // class whose pupil was already removed elsewhere keeps its last pupil.
+        {"Alice\r\n", "Paul", "Alice\r\n", false},
+        {"", "Paul", "", false},
     };
     for (const auto& c : cases) {
         TempFolder dir;
         // The fixture texts are written in UTF-8 here; store them as the program would.
         ASSERT_EQ(textfile::writeBytes(dir / "CLASSES.txt", *textfile::utf8ToCp1252(c.before)),
                   textfile::Status::Ok);
-        bool deleted = false;
-        EXPECT_EQ(removeName(kClassRegister, c.name, &deleted, dir.path()), textfile::Status::Ok);
-        EXPECT_EQ(deleted, c.after == nullptr);
+        const Removal r = removeName(kClassRegister, c.name, dir.path());
+        EXPECT_EQ(r.status, textfile::Status::Ok) << c.before;
+        EXPECT_EQ(r.found, c.found) << c.before;
+        EXPECT_EQ(r.deleted, c.after == nullptr) << c.before;
         EXPECT_EQ(bytesOf(dir / "CLASSES.txt"), c.after ? c.after : "<missing>") << c.before;
     }
+    TempFolder empty;
+    const Removal none = removeName(kClassRegister, "Paul", empty.path());
+    EXPECT_EQ(none.status, textfile::Status::Ok);
+    EXPECT_FALSE(none.found || none.deleted);
+    EXPECT_FALSE(textfile::exists(empty / "CLASSES.txt"));
 }
 
 TEST(RegisterUpdate, WritesOnlyAChangedList) {
@@ -281,7 +291,7 @@ TEST(RegisterUpdate, WaitsForAnotherCopyOnlySoLong) {
     const Update chosen = update(kClassRegister, adding("Ana"), dir.path());
     EXPECT_EQ(chosen.status, textfile::Status::Ok);
     EXPECT_FALSE(chosen.written);
-    EXPECT_EQ(removeName(kClassRegister, "Ana", nullptr, dir.path()), textfile::Status::Locked);
+    EXPECT_EQ(removeName(kClassRegister, "Ana", dir.path()).status, textfile::Status::Locked);
     EXPECT_EQ(bytesOf(dir / "CLASSES.txt"), "Ana\r\n");
 
     EXPECT_EQ(other.finish(), 0);
@@ -314,8 +324,7 @@ TEST(RegisterUpdate, TakesOverTheLockOfACopyThatWasKilled) {
                   ::_exit(lock.held() ? 0 : 1);
               }),
               0);
-    bool deleted = false;
-    EXPECT_EQ(removeName(kClassRegister, "Ana", &deleted, dir.path()), textfile::Status::Ok);
+    EXPECT_EQ(removeName(kClassRegister, "Ana", dir.path()).status, textfile::Status::Ok);
     EXPECT_EQ(bytesOf(dir / "CLASSES.txt"), "L\xE9o\r\n");
 }
 
