@@ -84,7 +84,28 @@ bool unlinkWhenFree(const std::filesystem::path& file) {
 enum class Made { Yes, Exists, Failed };
 
 // Makes `file` holding `text`, only when nothing has that name yet.
+Made makeInPlace(const std::filesystem::path& file, std::string_view text);
+
 Made make(const std::filesystem::path& file, std::string_view text) {
+    // The text is written first, under a temporary name, and the file is put
+    // at its name by a hard link, which is made only where no file has the
+    // name: a lock is never seen empty, even when its maker is killed. A
+    // network folder may have no hard links (smbnetfs answers as if the name
+    // were taken): there the file is made in place, and an empty lock is
+    // judged by its age, after it has been seen empty for a while.
+    if (textfile::onNetworkFolder(file)) return makeInPlace(file, text);
+    if (const auto tmp = textfile::writeTemporary(file, text)) {
+        const int linked = ::link(tmp->c_str(), file.c_str());
+        const int error = errno;
+        unlinkWhenFree(*tmp);
+        if (linked == 0) return Made::Yes;
+        if (error == EEXIST || error == EBUSY || error == ETXTBSY) return Made::Exists;
+        // A folder without hard links: the file is made in place.
+    }
+    return makeInPlace(file, text);
+}
+
+Made makeInPlace(const std::filesystem::path& file, std::string_view text) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     // On a share, a lock file that its holder is deleting while another
     // computer reads it is still there for a moment ("busy").

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
@@ -17,6 +20,7 @@ namespace motavia::folderlock {
 namespace {
 
 using motavia::testing::bytesOf;
+using motavia::testing::ChildAlongside;
 using motavia::testing::code;
 using motavia::testing::codeAsUnprivilegedUser;
 using motavia::testing::exitCodeOfChild;
@@ -180,6 +184,43 @@ TEST(FolderLock, OneHolderAtATimeEvenWhenTakingOverStaleLocks) {
     };
     EXPECT_EQ(exitCodesOfChildrenAtOnce({copy, copy, copy}), (std::vector<int>{0, 0, 0}));
     EXPECT_TRUE(storedUnder(dir.path()).empty()) << "the lock or a file of its own stayed behind";
+}
+
+// A copy killed between making the lock file and writing its text used to
+// leave an empty lock that nobody could judge until it was old: the text is
+// now there from the moment the file has its name.
+TEST(FolderLock, TheLockIsNeverSeenEmpty) {
+    TempFolder dir;
+    const auto file = dir / std::string(kLockFile);
+    ChildAlongside taker([&](const std::function<void()>& pause) {
+        pause();
+        for (int i = 0; i < 300; ++i) {
+            const Lock lock(dir.path());
+            if (!lock.held()) return 1;
+        }
+        return 0;
+    });
+    ASSERT_TRUE(taker.paused());
+    std::atomic<bool> done{false};
+    std::thread finisher([&] {
+        EXPECT_EQ(taker.finish(), 0);
+        done = true;
+    });
+    int seen = 0;
+    int empty = 0;
+    while (!done) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        char first = 0;
+        const ::ssize_t n = ::read(fd, &first, 1);
+        ::close(fd);
+        ++seen;
+        if (n == 0) ++empty;
+    }
+    finisher.join();
+    EXPECT_GT(seen, 0) << "the lock was never caught held";
+    EXPECT_EQ(empty, 0) << "of " << seen << " looks";
+    EXPECT_TRUE(storedUnder(dir.path()).empty());
 }
 
 }  // namespace
