@@ -83,6 +83,11 @@ CONF
 # The full share lives on a small disk of its own, when one can be mounted.
 if mount -t tmpfs -o size=256k motavia-pleine "$root/pleine" 2>/dev/null; then full_disk=yes; fi
 printf 'CM1\r\n' >"$root/lecture/CLASSES.txt"
+# Another server on the port (another run of this test) would serve its own
+# folders under the same address.
+if (exec 3<>/dev/tcp/127.0.0.1/445) 2>/dev/null; then skip "le port 445 est déjà pris sur cette machine"; fi
+marker="motavia-$$-$RANDOM"
+touch "$root/share/$marker"
 smbd -s "$root/smb.conf" -D || skip "smbd ne démarre pas"
 for _ in $(seq 50); do
     [ -s "$root/run/smbd-smb.conf.pid" ] && break
@@ -93,10 +98,11 @@ smbd_pid="$(cat "$root"/run/*.pid 2>/dev/null | head -1)"
 [ -n "$smbd_pid" ] || skip "smbd n'a pas laissé son numéro de processus"
 ok=""
 for _ in $(seq 50); do
-    if smbclient -N //127.0.0.1/motavia -c ls >/dev/null 2>&1; then ok=yes; break; fi
+    if smbclient -N //127.0.0.1/motavia -c ls 2>/dev/null | grep -q "$marker"; then ok=yes; break; fi
     sleep 0.1
 done
 [ -n "$ok" ] || skip "le partage ne répond pas (port 445 déjà pris ?) : $(tail -3 "$root/log/smbd.log" 2>/dev/null)"
+rm "$root/share/$marker"
 
 # Two computers: two mounts, each with its own configuration.
 for n in 1 2; do
