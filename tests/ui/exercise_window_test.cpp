@@ -270,6 +270,23 @@ TEST_F(Exercise, ErasedPhraseMode) {
     EXPECT_TRUE(QFile::exists(folder.file(u"Zoé NIVEAU 23.txt"_s)) == false);  // 95 is not below 90
 }
 
+// On a shared folder another computer's start writes 90 to SEUIL.txt; this
+// computer's series are still recorded against the threshold its own menu shows.
+TEST_F(Exercise, SeriesAreRecordedAgainstThisProgramsThreshold) {
+    startProgram();
+    teacher([](session::MenuState& m) { m.clickThreshold(70); });
+    folder.write(u"SEUIL.txt"_s, "90\r\n");
+    QWidget* w = open(u"3"_s);
+    for (int n = 1; n <= 10; ++n) {
+        if (n <= 3) answer(w, u"les chat"_s + QString::number(n));  // a second try: 5 points
+        answer(w, u"les chats"_s + QString::number(n));
+        if (n < 10) click(w, u"cmdSuivant"_s);
+    }
+    EXPECT_EQ(str(text(w, u"lblNbPoints"_s)), "85");
+    EXPECT_TRUE(folder.read(u"Zoé.txt"_s).startsWith("   3         85"));
+    EXPECT_EQ(folder.read(u"Zoé NIVEAU 3.txt"_s), "<missing>") << "85 is not below 70";
+}
+
 TEST_F(Exercise, WithoutTheDotsButtonThePupilTypesAtOnce) {
     startProgram();
     teacher([](session::MenuState& m) { m.clickDotsButton(); });

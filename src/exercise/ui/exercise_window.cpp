@@ -10,7 +10,6 @@
 #include "catalogue/name_rules.h"
 #include "catalogue/results_files.h"
 #include "catalogue/status_text.h"
-#include "catalogue/threshold.h"
 #include "exercise/results_record.h"
 #include "exercise/ui/feedback_windows.h"
 #include "exercise/ui/wrong_word_panel.h"
@@ -349,7 +348,9 @@ void ExerciseWindow::load() {
     m_explanations->show();
     m_series->start(dotsFirst());
     showItem();
-    m_threshold = threshold::readThreshold(m_session.state().folder());
+    // The threshold of this program's session: on a shared folder another
+    // computer's start may have written its own to the threshold file.
+    m_threshold = m_session.menus().threshold();
     warnIfUnrecordable();
 }
 
