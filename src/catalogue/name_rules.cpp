@@ -143,4 +143,13 @@ std::string sortKey(std::string_view name) {
 
 bool nameLess(std::string_view a, std::string_view b) { return OrderedName(a) < OrderedName(b); }
 
+std::string forMessage(std::string_view text) {
+    std::size_t at = 0;
+    for (std::size_t chars = 0; at < text.size(); ++chars) {
+        if (chars == kQuotedLength) return std::string(text.substr(0, at)) + "…";
+        nextChar(text, at);
+    }
+    return std::string(text);
+}
+
 }  // namespace motavia::names

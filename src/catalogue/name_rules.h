@@ -27,6 +27,12 @@ inline constexpr std::size_t kMaxNameBytes = 255 - 15 - 64;
 // dialogs, which have their own message for it.
 std::optional<std::string> refusal(std::string_view name, NameKind kind);
 
+// A name or line as a message quotes it: at most kQuotedLength characters,
+// then "…". A name read from a damaged file may be a megabyte long; a box
+// that quotes it whole takes seconds to lay out and cannot be read.
+inline constexpr std::size_t kQuotedLength = 60;
+std::string forMessage(std::string_view text);
+
 // Order of the dialogs' lists: alphabetical for a French reader (case and
 // accents set aside), then exact text to keep distinct names apart.
 bool nameLess(std::string_view a, std::string_view b);

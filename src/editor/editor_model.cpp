@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "catalogue/name_rules.h"
 #include "catalogue/status_text.h"
 #include "exercise/level_rules.h"
 #include "platform/text_codec.h"
@@ -22,7 +23,7 @@ constexpr std::size_t kWarningsShown = 8;
 // A code that is no level is quoted in a message up to this many characters.
 constexpr std::size_t kQuotedCodeLength = 30;
 
-std::string inQuotes(std::string_view text) { return "« " + std::string(text) + " »"; }
+std::string inQuotes(std::string_view text) { return "« " + names::forMessage(text) + " »"; }
 
 // What in `text` the file cannot hold, in words ("un retour à la ligne", "le
 // caractère « ☺ »"); nullopt when every character can be written on one line.

@@ -6,6 +6,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/folder_lock.h"
+#include "catalogue/name_rules.h"
 #include "catalogue/registers.h"
 #include "catalogue/results_files.h"
 #include "catalogue/status_text.h"
@@ -88,7 +89,7 @@ bool readPupilRegister(DeletionPlan& plan, const std::filesystem::path& folder, 
     return true;
 }
 
-std::string quoted(const std::string& name) { return "« " + name + " »"; }
+std::string quoted(const std::string& name) { return "« " + names::forMessage(name) + " »"; }
 
 std::string refusedLine(const RefusedName& r) {
     if (!r.from.empty())
@@ -251,7 +252,7 @@ std::optional<std::string> problemsMessage(const DeletionReport& report) {
     };
     for (const RefusedName& r : report.refused) add(refusedLine(r));
     for (const NotListed& n : report.notListed)
-        add("« " + n.name + " » n'était plus dans " + n.file +
+        add(quoted(n.name) + " n'était plus dans " + n.file +
             " (un autre poste l'a sans doute déjà retiré) : ce fichier n'a pas été modifié.");
     const std::size_t named = std::min(report.failures.size(), kFailuresNamed);
     for (std::size_t i = 0; i < named; ++i) add(failureLine(report.failures[i]));

@@ -30,7 +30,7 @@ SessionState::StartUp SessionState::startUp() {
             refused = &who->pupil;
         }
         if (why) {
-            result.refusedDefaultPupil = "Le fichier DEFAUT.txt nomme « " + *refused +
+            result.refusedDefaultPupil = "Le fichier DEFAUT.txt nomme « " + names::forMessage(*refused) +
                                          " », qui ne peut pas servir de nom de fichier. " + *why +
                                          " Aucun élève n'a donc été repris au démarrage : choisissez la "
                                          "classe et l'élève dans le menu Elèves.";

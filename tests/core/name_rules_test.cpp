@@ -129,5 +129,21 @@ TEST(NameOrder, IsAStrictOrderOnDistinctNames) {
         }
 }
 
+TEST(NameRules, MessagesQuoteAtMostSixtyCharacters) {
+    const struct {
+        std::string name;
+        std::string quoted;
+    } cases[] = {
+        {"Zoé", "Zoé"},
+        {std::string(60, 'a'), std::string(60, 'a')},
+        {std::string(61, 'a'), std::string(60, 'a') + "…"},
+        {std::string(1'000'000, 'b'), std::string(60, 'b') + "…"},
+        // Cut between characters, never inside one.
+        {std::string(59, 'a') + "éééé", std::string(59, 'a') + "é…"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(forMessage(c.name), c.quoted) << c.name.size();
+}
+
 }  // namespace
 }  // namespace motavia::names

@@ -79,6 +79,17 @@ TEST(SessionState, StartUpRefusesUnsafeDefaultNames) {
         EXPECT_FALSE(s.menus().look().levelButtonsEnabled);        // the look of no pupil
         EXPECT_TRUE(std::filesystem::exists(dir / "DEFAUT.txt"));  // the file is left as it is
     }
+    {
+        // A megabyte-long damaged line is quoted short: the box stays readable and quick.
+        TempFolder dir;
+        putBytes(dir / "DEFAUT.txt", "CM1/" + std::string(1'000'000, 'x') + "\r\nZo\xE9\r\n");
+        SessionState s(dir.path());
+        const auto started = s.startUp();
+        ASSERT_TRUE(started.refusedDefaultPupil.has_value());
+        EXPECT_NE(started.refusedDefaultPupil->find("« CM1/" + std::string(56, 'x') + "… »"),
+                  std::string::npos);
+        EXPECT_LT(started.refusedDefaultPupil->size(), 1000u);
+    }
     TempFolder dir;
     putBytes(dir / "DEFAUT.txt", "CM1\r\n\r\n");  // an empty pupil is no file name yet
     SessionState s(dir.path());

@@ -520,7 +520,9 @@ std::optional<QString> ExerciseWindow::unrecordablePupil() const {
     const QString pupil = m_pupil->text();
     if (pupil.isEmpty()) return u"aucun élève n'est choisi."_s;
     if (const auto why = names::refusal(utf8(pupil), names::NameKind::Pupil))
-        return u"le nom « %1 » ne peut pas servir de nom de fichier. "_s.arg(pupil) % qs(*why);
+        return u"le nom « %1 » ne peut pas servir de nom de fichier. "_s.arg(
+                   qs(names::forMessage(utf8(pupil)))) %
+               qs(*why);
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <algorithm>
 
+#include "catalogue/name_rules.h"
 #include "catalogue/registers.h"
 #include "catalogue/status_text.h"
 #include "platform/ui/look.h"
@@ -151,7 +152,8 @@ void NameDialog::storeAddedNames(const QString& chosen) {
             this, u"%1 n'a pas pu être enregistrée dans le fichier %2 : "_s.arg(m_listName, qs(m_file)) %
                       qs(textfile::failureCause(update.status)) %
                       u" « %1 » est choisi pour cette fois, mais les noms ajoutés ne seront pas "
-                      u"retenus. Rien de ce qui était déjà enregistré n'a été perdu."_s.arg(chosen));
+                      u"retenus. Rien de ce qui était déjà enregistré n'a été perdu."_s.arg(
+                          qs(names::forMessage(chosen.toStdString()))));
 }
 
 void NameDialog::finish() {
@@ -218,9 +220,9 @@ PupilDialog::PupilDialog(Session& session, QWidget* caller)
     // A class name that could not name a register safely has no register:
     // its list stays empty and nothing is stored.
     if (const auto why = names::refusal(m_class.toStdString(), names::NameKind::Class))
-        messages::error(this,
-                        u"Le nom de la classe « %1 » ne peut pas servir de nom de fichier. "_s.arg(m_class) %
-                            qs(*why) % u" Les élèves ajoutés ne seront pas retenus."_s);
+        messages::error(this, u"Le nom de la classe « %1 » ne peut pas servir de nom de fichier. "_s.arg(
+                                  qs(names::forMessage(m_class.toStdString()))) %
+                                  qs(*why) % u" Les élèves ajoutés ne seront pas retenus."_s);
     else
         openRegister(registers::pupilRegisterFile(m_class.toStdString()), u"La liste des élèves"_s);
 }
