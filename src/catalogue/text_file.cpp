@@ -74,13 +74,25 @@ std::optional<std::string> readAll(const std::filesystem::path& file, int& error
         error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return std::nullopt;
     }
+    // A file far larger than any the program writes (a damaged or planted
+    // one) is not read: reading it whole could take all the memory there is.
+    if (static_cast<std::uintmax_t>(st.st_size) > kLargestFile) {
+        error = EFBIG;
+        return std::nullopt;
+    }
     // One spare byte, so that the read that finds the end needs no second
     // buffer; a file that grows meanwhile (or says it is empty, as the files
-    // of /proc do) makes the buffer grow.
+    // of /proc do) makes the buffer grow, up to the same bound.
     std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
     std::size_t have = 0;
     for (;;) {
-        if (have == bytes.size()) bytes.resize(std::max<std::size_t>(bytes.size() * 2, 4096));
+        if (have == bytes.size()) {
+            if (bytes.size() > kLargestFile) {
+                error = EFBIG;
+                return std::nullopt;
+            }
+            bytes.resize(std::max<std::size_t>(bytes.size() * 2, 4096));
+        }
         const ::ssize_t n = ::read(fd.get(), bytes.data() + have, bytes.size() - have);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {

@@ -71,9 +71,15 @@ struct Lines {
     std::vector<std::string> lines;  // UTF-8
 };
 
+// No file the program writes comes near this size (a pupil's results of a
+// whole school life are a few megabytes): a larger one is damaged or planted,
+// and reads as a ReadError instead of taking all the memory there is.
+inline constexpr std::size_t kLargestFile = 32u << 20;
+
 // Reads a whole file into UTF-8 lines (Missing gives no lines). Missing only
 // when nothing stands at the name; anything there that cannot be read (a
-// folder, a loop of links, no permission, an input error) is a ReadError.
+// folder, a loop of links, no permission, an input error, a file larger than
+// kLargestFile) is a ReadError.
 Lines readLines(const std::filesystem::path& file);
 
 // Reads raw bytes; nullopt when missing or unreadable.

@@ -1,6 +1,7 @@
 #include "platform/rtf_cache.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -31,9 +32,19 @@ DocumentCache& DocumentCache::shared() {
 }
 
 std::optional<std::string> DocumentCache::readBytes(const fs::path& path) {
+    // A page far larger than any real one (a damaged or planted file) is not
+    // read at all: reading it whole could take all the memory there is.
+    std::error_code error;
+    if (!fs::is_regular_file(path, error) || fs::file_size(path, error) > kLargestDocument || error)
+        return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    std::array<char, 65536> chunk{};
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+        bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > kLargestDocument) return std::nullopt;  // it grew meanwhile
+    }
     if (in.bad()) return std::nullopt;
     return bytes;
 }

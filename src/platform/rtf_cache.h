@@ -28,12 +28,14 @@ namespace motavia::rtf {
 class DocumentCache {
 public:
     static constexpr std::size_t kDefaultCapacity = 48;
+    // No page of the program comes near this; a larger file reads as damaged.
+    static constexpr std::size_t kLargestDocument = 64u << 20;
 
     explicit DocumentCache(std::size_t capacity = kDefaultCapacity);
 
     // The parsed document of the file at `path` (a relative path is taken from
-    // the current directory); nullptr when it is missing, not a plain file, or
-    // cannot be read. Bytes that are not RTF give an empty document.
+    // the current directory); nullptr when it is missing, not a plain file,
+    // larger than kLargestDocument, or cannot be read. Bytes that are not RTF give an empty document.
     std::shared_ptr<const Document> load(const std::filesystem::path& path);
 
     // Forgets every entry (documents still in use elsewhere stay alive).

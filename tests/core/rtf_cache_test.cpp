@@ -117,6 +117,12 @@ TEST(RtfCache, GivesNothingForMissingOrOddFiles) {
     const auto plain = cache.load(folder / "texte.rtf");
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->plainText(), "");
+
+    // A page of gigabytes (damaged or planted; sparse here) is not read at all.
+    const fs::path huge = folder / "ConsDéb.rtf";
+    writeRtf(huge, "Consigne");
+    fs::resize_file(huge, 6ULL << 30);
+    EXPECT_EQ(cache.load(huge), nullptr);
 }
 
 TEST(RtfCache, DropsTheLeastRecentlyUsedWhenFull) {

@@ -454,5 +454,33 @@ TEST(TextFile, CallsRefusedWhileAnotherComputerHasTheFileOpenAreMadeAgain) {
     EXPECT_GE(waited, kBusyWait);
 }
 
+// A damaged or planted file of gigabytes (sparse: it takes no disk) is read
+// as unreadable at once, not loaded whole; every reader of the working
+// folder goes through this one.
+TEST(TextFile, FilesFarLargerThanAnyRealOneReadAsUnreadable) {
+    TempFolder dir;
+    const struct {
+        const char* name;
+        std::uintmax_t size;
+        bool readable;
+    } cases[] = {
+        {"at-the-bound.txt", kLargestFile, true},
+        {"just-over.txt", kLargestFile + 1, false},
+        {"SEUIL.txt", 6ULL << 30, false},
+    };
+    for (const auto& c : cases) {
+        const auto file = dir / c.name;
+        putBytes(file, "90\r\n");
+        std::filesystem::resize_file(file, c.size);
+        const Lines read = readLines(file);
+        EXPECT_EQ(read.status, c.readable ? Status::Ok : Status::ReadError) << c.name;
+        EXPECT_EQ(readBytes(file).has_value(), c.readable) << c.name;
+        if (c.readable) {
+            EXPECT_EQ(read.lines.front(), "90") << c.name;
+        }
+        std::filesystem::remove(file);
+    }
+}
+
 }  // namespace
 }  // namespace motavia::textfile
