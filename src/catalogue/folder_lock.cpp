@@ -81,10 +81,36 @@ bool unlinkWhenFree(const std::filesystem::path& file) {
                file, [&] { return ::unlink(file.c_str()) == 0 || errno == ENOENT ? 0 : -1; }) == 0;
 }
 
+// The file inside a lock of the folder form (see makeFolder).
+constexpr std::string_view kHolderFile = "holder";
+
+// Deletes an empty folder that another computer may be looking into.
+bool removeFolderWhenFree(const std::filesystem::path& folder) {
+    return textfile::retryWhileBusy(
+               folder, [&] { return ::rmdir(folder.c_str()) == 0 || errno == ENOENT ? 0 : -1; }) == 0;
+}
+
+// Deletes a lock of either form. A folder is first renamed to a name of its
+// own, so that the lock's name is free at once and for good: deleting a
+// folder on a share leaves its name "being deleted" for a moment, and the SMB
+// client (smbnetfs) drops its connection when it meets such a name.
+bool removeLock(const std::filesystem::path& file) {
+    struct ::stat st {};
+    if (::lstat(file.c_str(), &st) != 0) return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode)) return unlinkWhenFree(file);
+    const std::filesystem::path gone = textfile::temporaryNameFor(file);
+    if (textfile::retryWhileBusy(file, [&] { return ::rename(file.c_str(), gone.c_str()); }) != 0)
+        return errno == ENOENT;
+    unlinkWhenFree(gone / kHolderFile);
+    removeFolderWhenFree(gone);
+    return true;
+}
+
 enum class Made { Yes, Exists, Failed };
 
 // Makes `file` holding `text`, only when nothing has that name yet.
 Made makeInPlace(const std::filesystem::path& file, std::string_view text);
+Made makeFolder(const std::filesystem::path& file, std::string_view text);
 
 Made make(const std::filesystem::path& file, std::string_view text) {
     // The text is written first, under a temporary name, and the file is put
@@ -93,7 +119,7 @@ Made make(const std::filesystem::path& file, std::string_view text) {
     // network folder may have no hard links (smbnetfs answers as if the name
     // were taken): there the file is made in place, and an empty lock is
     // judged by its age, after it has been seen empty for a while.
-    if (textfile::onNetworkFolder(file)) return makeInPlace(file, text);
+    if (textfile::onNetworkFolder(file)) return makeFolder(file, text);
     if (const auto tmp = textfile::writeTemporary(file, text)) {
         const int linked = ::link(tmp->c_str(), file.c_str());
         const int error = errno;
@@ -103,6 +129,23 @@ Made make(const std::filesystem::path& file, std::string_view text) {
         // A folder without hard links: the file is made in place.
     }
     return makeInPlace(file, text);
+}
+
+// On a network folder the lock is a folder holding the file "holder" with
+// the text: the SMB client (smbnetfs) lets two computers that create the same
+// file at the same moment both succeed, even when asked to create it only if
+// it does not exist, but it makes a folder for one of them only.
+Made makeFolder(const std::filesystem::path& file, std::string_view text) {
+    if (::mkdir(file.c_str(), 0777) != 0)
+        return errno == EEXIST || errno == EBUSY || errno == ETXTBSY ? Made::Exists : Made::Failed;
+    const std::filesystem::path holder = file / kHolderFile;
+    const int fd = ::open(holder.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const bool written = fd >= 0 && textfile::writeAll(fd, text);
+    if (fd < 0 || ::close(fd) != 0 || !written) {
+        removeLock(file);
+        return Made::Failed;
+    }
+    return Made::Yes;
 }
 
 Made makeInPlace(const std::filesystem::path& file, std::string_view text) {
@@ -127,33 +170,47 @@ struct Seen {
     std::chrono::system_clock::time_point modified;
 };
 
-Seen look(const std::filesystem::path& file) {
+Seen look(const std::filesystem::path& lockName) {
     Seen seen;
-    struct ::stat st {};
+    // A lock of the folder form is read through its holder file; a folder
+    // whose holder is not written yet reads as an empty lock of the folder's
+    // time. The folder itself is never opened: on a share, a folder that
+    // another computer has open cannot be deleted, and the SMB client
+    // (smbnetfs) drops its connection when it meets a folder being deleted.
+    struct ::stat named {};
+    if (::lstat(lockName.c_str(), &named) != 0) {
+        // Gone; or, on a share, being deleted by its holder at this moment
+        // (looked at again soon); or nothing can be told about it.
+        const bool passing =
+            (errno == EBUSY || errno == ETXTBSY || errno == EACCES) && textfile::onNetworkFolder(lockName);
+        seen.kind = errno == ENOENT || passing ? Seen::Kind::Gone : Seen::Kind::Strange;
+        return seen;
+    }
+    if (!S_ISDIR(named.st_mode) && !S_ISREG(named.st_mode)) {
+        seen.kind = Seen::Kind::Strange;  // a link, a device…
+        return seen;
+    }
+    const std::filesystem::path file = S_ISDIR(named.st_mode) ? lockName / kHolderFile : lockName;
+    struct ::stat st = named;
     const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
         // The text and the time come from the same file, even if the name
         // changes hands meanwhile.
-        const bool known = ::fstat(fd, &st) == 0;
-        if (known && S_ISREG(st.st_mode)) {
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
             std::array<char, 4096> buffer{};
             const ::ssize_t n = ::read(fd, buffer.data(), buffer.size());
             if (n > 0) seen.text.assign(buffer.data(), static_cast<std::size_t>(n));
+        } else {
+            st = named;
         }
         ::close(fd);
-        if (!known) {
-            seen.kind = Seen::Kind::Strange;
-            return seen;
-        }
-    } else if (errno == ENOENT || ::lstat(file.c_str(), &st) != 0) {
-        // Gone, or nothing can be told about it.
-        seen.kind = errno == ENOENT ? Seen::Kind::Gone : Seen::Kind::Strange;
+    } else if (!S_ISDIR(named.st_mode)) {
+        // The file went meanwhile (or is being deleted): looked at again soon.
+        seen.kind = Seen::Kind::Gone;
         return seen;
     }
-    if (!S_ISREG(st.st_mode)) {
-        seen.kind = Seen::Kind::Strange;
-        return seen;
-    }
+    // A folder without its holder (not written yet, or being deleted): a
+    // lock without text yet, of the folder's time.
     seen.kind = Seen::Kind::File;
     seen.modified =
         std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
@@ -215,7 +272,7 @@ bool removeStale(const std::filesystem::path& lockFile, std::string_view text, F
             // Another copy is removing it; or it was killed doing so, and its
             // break file is removed in turn when stale.
             const Seen other = look(breaker);
-            if (other.kind == Seen::Kind::File && stale(other, clock)) unlinkWhenFree(breaker);
+            if (other.kind == Seen::Kind::File && stale(other, clock)) removeLock(breaker);
             return false;
         }
         case Made::Yes: break;
@@ -224,8 +281,8 @@ bool removeStale(const std::filesystem::path& lockFile, std::string_view text, F
     // and taken the folder, since this copy's first look.
     const Seen again = look(lockFile);
     bool free = again.kind == Seen::Kind::Gone;
-    if (again.kind == Seen::Kind::File && stale(again, clock)) free = unlinkWhenFree(lockFile);
-    unlinkWhenFree(breaker);
+    if (again.kind == Seen::Kind::File && stale(again, clock)) free = removeLock(lockFile);
+    removeLock(breaker);
     return free;
 }
 
@@ -297,7 +354,7 @@ Lock::~Lock() {
     // Deleted only while it is still this holder's: a holder stopped for
     // longer than kStaleAfter may have seen its lock taken over by another copy.
     const Seen seen = look(m_file);
-    if (seen.kind == Seen::Kind::File && seen.text == m_content) unlinkWhenFree(m_file);
+    if (seen.kind == Seen::Kind::File && seen.text == m_content) removeLock(m_file);
     g_lastRelease = Steady::now().time_since_epoch().count();
 }
 

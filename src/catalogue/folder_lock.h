@@ -1,18 +1,24 @@
-// The lock of a working folder: the file MOTAVIA.lock, which one process at a
-// time holds while it reads a shared file, changes it and writes it back, so
-// that two copies of the program on one shared folder never lose each other's
+// The lock of a working folder: MOTAVIA.lock, which one process at a time
+// holds while it reads a shared file, changes it and writes it back, so that
+// two copies of the program on one shared folder never lose each other's
 // changes.
 //
-// Taking the lock creates the file only if it does not exist yet; releasing it
-// deletes it. The file holds who made it, one "key=value" line each:
+// On a local folder the lock is a file, put in place with its text already
+// written (a hard link from a temporary file, made only where no file has the
+// name). On a network folder it is a folder holding the file "holder" with the
+// text: the SMB client lets two computers that create the same file at the
+// same moment both succeed, but makes a folder for one of them only (see
+// docs/ARCHITECTURE.md). Releasing it deletes it (a folder is first renamed to
+// a name of its own). The text holds who made it, one "key=value" line each:
 //   host=<host name>  pid=<process>  computer=<textfile::thisComputer()>
 //   time=<local time>  token=<random, tells this holder from any other>
-// A holder keeps it for the few milliseconds of a rewrite, so a lock file
-// whose process is gone from this computer, or that is older than
-// kStaleAfter on the folder's clock, was left by a program that was killed:
-// it is taken over. Copies that find the same stale lock at once take turns
-// to remove it (through the file MOTAVIA.lock.break, made the same way), so
-// that none of them removes the lock another has taken meanwhile.
+// A holder keeps it for the few milliseconds of a rewrite, so a lock whose
+// process is gone from this computer, or that is older than kStaleAfter on
+// the folder's clock, was left by a program that was killed: it is taken
+// over (on a network folder only after the same text was seen for a while).
+// Copies that find the same stale lock at once take turns to remove it
+// (through MOTAVIA.lock.break, made the same way), so that none of them
+// removes the lock another has taken meanwhile.
 #pragma once
 
 #include <chrono>

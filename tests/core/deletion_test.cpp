@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/folder_lock.h"
 #include "temp_folder.h"
 
 namespace motavia::results {
@@ -439,24 +440,26 @@ TEST(ResultsDeletion, FailuresAreReported) {
                   std::string::npos);
     }
     {
-        // The registers are changed only under the folder lock; a folder at
-        // the lock's name keeps it from being taken.
+        // The registers are changed only under the folder lock; a fresh lock
+        // (here of the folder form network folders use, its holder not yet
+        // written) keeps it from being taken.
         SCOPED_TRACE("registers that cannot be changed");
         WorkFolder s(kFolder);
         std::filesystem::create_directories(s.work / "MOTAVIA.lock");
+        const auto wait = folderlock::setWaitLimit(std::chrono::milliseconds(50));
         const DeletionReport pupil = carryOut(planPupilDeletion(s.work, "CM1", "Bob"), s.work);
         EXPECT_EQ(bytesOf(s.work / "Bob.txt"), kMissing);
         EXPECT_EQ(
             pupil.failures,
-            (std::vector<Failure>{{"ELEVESCM1.txt", Failure::Step::Rewrite, textfile::Status::WriteError}}));
+            (std::vector<Failure>{{"ELEVESCM1.txt", Failure::Step::Rewrite, textfile::Status::Locked}}));
         EXPECT_EQ(bytesOf(s.work / "ELEVESCM1.txt"), "Ana\r\nBob\r\nZo\xE9\r\n");
         EXPECT_NE(problemsMessage(pupil).value().find("Le fichier ELEVESCM1.txt n'a pas pu être modifié"),
                   std::string::npos);
 
         const DeletionReport whole = carryOut(planClassDeletion(s.work, "CE2"), s.work);
-        EXPECT_EQ(
-            whole.failures,
-            (std::vector<Failure>{{"ELEVESCE2.txt", Failure::Step::Delete, textfile::Status::WriteError}}));
+        EXPECT_EQ(whole.failures,
+                  (std::vector<Failure>{{"ELEVESCE2.txt", Failure::Step::Delete, textfile::Status::Locked}}));
+        folderlock::setWaitLimit(wait);
         EXPECT_FALSE(whole.pupilRegisterDeleted);
         EXPECT_FALSE(whole.classRemoved);  // the class stays listed with its register
         EXPECT_EQ(bytesOf(s.work / "ELEVESCE2.txt"), "Dan\r\n");

@@ -117,11 +117,6 @@ TEST(FolderLock, FolderThatCannotHoldItFails) {
              putBytes(dir / "plain", "x");
              return dir / "plain";
          }},
-        {"a folder stands at the lock's name",
-         [](const std::filesystem::path& dir) {
-             std::filesystem::create_directory(dir / std::string(kLockFile));
-             return dir;
-         }},
         {"a link to nowhere stands at the lock's name",
          [](const std::filesystem::path& dir) {
              std::filesystem::create_symlink(dir / "elsewhere", dir / std::string(kLockFile));
@@ -138,6 +133,19 @@ TEST(FolderLock, FolderThatCannotHoldItFails) {
         }
         EXPECT_EQ(storedUnder(dir.path()), stored) << c.what;
     }
+    // A folder at the lock's name is the lock as network folders make it,
+    // whose holder file is not written yet: held, until it is old.
+    TempFolder withFolder;
+    std::filesystem::create_directory(withFolder / std::string(kLockFile));
+    const ShortLockWait shortWait(std::chrono::milliseconds(20));
+    EXPECT_EQ(Lock(withFolder.path()).status(), Status::Locked);
+    std::filesystem::last_write_time(withFolder / std::string(kLockFile),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    {
+        const Lock old(withFolder.path());
+        EXPECT_EQ(old.status(), Status::Ok) << "an old one is taken over";
+    }
+    EXPECT_TRUE(storedUnder(withFolder.path()).empty());
 
     // A folder that this user may not write in.
     TempFolder dir;
@@ -197,6 +205,7 @@ TEST(FolderLock, TheLockIsNeverSeenEmpty) {
         for (int i = 0; i < 300; ++i) {
             const Lock lock(dir.path());
             if (!lock.held()) return 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return 0;
     });
