@@ -106,6 +106,17 @@ std::optional<std::string> readAll(const std::filesystem::path& file, int& error
     return bytes;
 }
 
+// Makes a new temporary file beside `file`, under a name no file has (so no
+// other process's temporary is ever taken over); its descriptor, or -1.
+int createTemporary(const std::filesystem::path& file, std::filesystem::path& tmp) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        tmp = temporaryNameFor(file);
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 // True when the folder of `file` is served by a FUSE client.
 bool servedByFuse(const std::filesystem::path& file) {
     const std::filesystem::path folder = file.parent_path();
@@ -251,15 +262,8 @@ Status writeBytes(const std::filesystem::path& file, std::string_view bytes) {
         existed = false;
     }
 
-    // The temporary's name is new to the folder: it is made only if no file
-    // has it, so no other process's temporary is ever taken over.
     std::filesystem::path tmp;
-    Descriptor fd(-1);
-    for (int attempt = 0; attempt < 8 && !fd.valid(); ++attempt) {
-        tmp = temporaryNameFor(file);
-        fd.reset(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (!fd.valid() && errno != EEXIST) break;
-    }
+    Descriptor fd(createTemporary(file, tmp));
     if (!fd.valid()) return Status::WriteError;
     if (existed) ::fchmod(fd.get(), old.st_mode & 07777);
     const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
@@ -276,12 +280,7 @@ Status writeBytes(const std::filesystem::path& file, std::string_view bytes) {
 std::optional<std::filesystem::path> writeTemporary(const std::filesystem::path& file,
                                                     std::string_view bytes) {
     std::filesystem::path tmp;
-    Descriptor fd(-1);
-    for (int attempt = 0; attempt < 8 && !fd.valid(); ++attempt) {
-        tmp = temporaryNameFor(file);
-        fd.reset(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (!fd.valid() && errno != EEXIST) break;
-    }
+    Descriptor fd(createTemporary(file, tmp));
     if (!fd.valid()) return std::nullopt;
     const bool written = writeAll(fd.get(), bytes);
     if (!fd.close() || !written) {
