@@ -172,7 +172,16 @@ DeletionPlan planPupilDeletion(const std::filesystem::path& folder, const std::s
 DeletionPlan planClassDeletion(const std::filesystem::path& folder, const std::string& className) {
     DeletionPlan plan;
     std::vector<std::string> lines;
-    if (!readPupilRegister(plan, folder, className, lines)) return plan;
+    if (!readPupilRegister(plan, folder, className, lines)) {
+        // A class whose pupil register is gone already (a deletion cut short
+        // by a kill or a failed rewrite right after deleting it) still leaves
+        // the class register, so that trying again finishes the job.
+        if (!plan.pupilRegister.empty() && plan.unreadable.empty()) {
+            plan.registers.push_back({plan.pupilRegister, RegisterStep::Action::Delete, {}, false});
+            planClassRemoval(plan, folder, className);
+        }
+        return plan;
+    }
     std::set<std::string> seen;
     for (const std::string& pupil : lines) {
         if (pupil.empty() || !seen.insert(pupil).second) continue;

@@ -260,10 +260,17 @@ TEST(ResultsDeletion, OfAClass) {
           true,
           false,
           {{"ELEVESCE2.txt", kMissing}, {".txt", "x\r\n"}}}},
-        {"a missing pupil register: nothing is deleted and the class stays",
+        // A deletion cut short right after the pupil register went: trying
+        // again finishes the job instead of leaving the class listed for good.
+        {"a missing pupil register: the class still leaves the class register",
          with(kFolder, {{"CLASSES.txt", "CM2\r\n"}}),
          "CM2",
-         {{}, {}, false, false, false, {{"CLASSES.txt", "CM2\r\n"}, {"Ana.txt", "ana\r\n"}}}},
+         {{},
+          {{"ELEVESCM2.txt", Action::Delete, "", false}, {"CLASSES.txt", Action::RemoveName, "CM2", true}},
+          true,
+          true,
+          true,
+          {{"CLASSES.txt", kMissing}, {"Ana.txt", "ana\r\n"}}}},
         {"no class chosen: nothing at all",
          kFolder,
          "",
@@ -277,8 +284,10 @@ TEST(ResultsDeletion, OfAClass) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         WorkFolder s(c.folder);
+        const bool registerThere =
+            *c.className != 0 && textfile::exists(s.work / ("ELEVES" + std::string(c.className) + ".txt"));
         const DeletionPlan plan = planClassDeletion(s.work, c.className);
-        EXPECT_EQ(plan.pupilRegisterFound, !c.expected.registers.empty());
+        EXPECT_EQ(plan.pupilRegisterFound, registerThere);
         carryOutAndCheck(s, plan, c.expected);
     }
 }

@@ -53,8 +53,10 @@ void deleteClassResults(Session& session) {
     const std::filesystem::path folder = session.state().folder();
     const results::DeletionReport report =
         results::carryOut(results::planClassDeletion(folder, className), folder);
-    // Without a pupil register there was nothing to delete: the class stays.
-    if (report.pupilRegisterFound) session.change([](session::SessionState& s) { s.classResultsDeleted(); });
+    // Without a pupil register nor a line in the class register there was
+    // nothing to delete: the class stays.
+    if (report.pupilRegisterFound || report.classRemoved)
+        session.change([](session::SessionState& s) { s.classResultsDeleted(); });
     reportProblems(session, report);
 }
 
