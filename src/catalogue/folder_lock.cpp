@@ -77,8 +77,7 @@ std::string lockText() {
 // Deletes a file that another computer may be reading at that moment, which a
 // share refuses while the file is open there. True when it is gone.
 bool unlinkWhenFree(const std::filesystem::path& file) {
-    return textfile::retryWhileBusy(
-               file, [&] { return ::unlink(file.c_str()) == 0 || errno == ENOENT ? 0 : -1; }) == 0;
+    return textfile::remove(file) == textfile::Status::Ok;
 }
 
 // The file inside a lock of the folder form (see makeFolder).
@@ -112,14 +111,12 @@ enum class Made { Yes, Exists, Failed };
 Made makeInPlace(const std::filesystem::path& file, std::string_view text);
 Made makeFolder(const std::filesystem::path& file, std::string_view text);
 
-Made make(const std::filesystem::path& file, std::string_view text) {
-    // The text is written first, under a temporary name, and the file is put
-    // at its name by a hard link, which is made only where no file has the
-    // name: a lock is never seen empty, even when its maker is killed. A
-    // network folder may have no hard links (smbnetfs answers as if the name
-    // were taken): there the file is made in place, and an empty lock is
-    // judged by its age, after it has been seen empty for a while.
-    if (textfile::onNetworkFolder(file)) return makeFolder(file, text);
+// On a network folder (`network`), the lock is of the folder form. On a local
+// one the text is written first, under a temporary name, and the file is put
+// at its name by a hard link, which is made only where no file has the name:
+// a lock is never seen empty, even when its maker is killed.
+Made make(const std::filesystem::path& file, std::string_view text, bool network) {
+    if (network) return makeFolder(file, text);
     if (const auto tmp = textfile::writeTemporary(file, text)) {
         const int linked = ::link(tmp->c_str(), file.c_str());
         const int error = errno;
@@ -263,10 +260,11 @@ bool stale(const Seen& seen, FolderClock& clock) {
 // exists. Without turns, a copy could remove the lock that another copy has
 // just taken in place of the stale one. Returns true when the lock's name is
 // free now.
-bool removeStale(const std::filesystem::path& lockFile, std::string_view text, FolderClock& clock) {
+bool removeStale(const std::filesystem::path& lockFile, std::string_view text, bool network,
+                 FolderClock& clock) {
     std::filesystem::path breaker = lockFile;
     breaker += ".break";
-    switch (make(breaker, text)) {
+    switch (make(breaker, text, network)) {
         case Made::Failed: return false;
         case Made::Exists: {
             // Another copy is removing it; or it was killed doing so, and its
@@ -302,8 +300,10 @@ Lock::Lock(const std::filesystem::path& folder)
     const auto deadline = Steady::now() + waitLimit();
     FolderClock clock(folder);
     // True once decided: held, or no lock file can be made.
+    // Which form the lock takes, and how a stale one is judged: see below.
+    const bool network = textfile::onNetworkFolder(m_file);
     const auto tryToTake = [&] {
-        switch (make(m_file, m_content)) {
+        switch (make(m_file, m_content, network)) {
             case Made::Yes: m_status = textfile::Status::Ok; return true;
             case Made::Failed: m_status = textfile::Status::WriteError; return true;
             case Made::Exists: return false;
@@ -319,7 +319,6 @@ Lock::Lock(const std::filesystem::path& folder)
     // a moment ago may show the time of an old one. There a lock is judged
     // stale only after the same text has been seen for kConfirmStale in a row,
     // which no live holder's lock lasts.
-    const bool network = textfile::onNetworkFolder(m_file);
     auto nextLook = Steady::now();
     std::optional<std::string> watched;  // the text seen in a row since `watchedSince`
     Steady::time_point watchedSince;
@@ -337,8 +336,9 @@ Lock::Lock(const std::filesystem::path& folder)
                 watchedSince = Steady::now();
             }
             const bool confirmed = !network || Steady::now() - watchedSince >= kConfirmStale;
-            const bool free = seen.kind == Seen::Kind::Gone ||
-                              (confirmed && stale(seen, clock) && removeStale(m_file, m_content, clock));
+            const bool free =
+                seen.kind == Seen::Kind::Gone ||
+                (confirmed && stale(seen, clock) && removeStale(m_file, m_content, network, clock));
             if (free && tryToTake()) return;
         }
         if (Steady::now() >= deadline) {

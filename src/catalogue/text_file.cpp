@@ -117,12 +117,15 @@ int createTemporary(const std::filesystem::path& file, std::filesystem::path& tm
     return -1;
 }
 
-// True when the folder of `file` is served by a FUSE client.
-bool servedByFuse(const std::filesystem::path& file) {
+// The kind of file system that holds `file`'s folder (statfs's f_type);
+// nullopt when it cannot be told.
+constexpr unsigned long kFuseMagic = 0x65735546UL;
+
+std::optional<unsigned long> fileSystemOf(const std::filesystem::path& file) {
     const std::filesystem::path folder = file.parent_path();
     struct ::statfs fs {};
-    return ::statfs(folder.empty() ? "." : folder.c_str(), &fs) == 0 &&
-           static_cast<unsigned long>(fs.f_type) == 0x65735546UL;
+    if (::statfs(folder.empty() ? "." : folder.c_str(), &fs) != 0) return std::nullopt;
+    return static_cast<unsigned long>(fs.f_type);
 }
 
 std::string hex(std::uint64_t value, std::size_t digits) {
@@ -368,7 +371,8 @@ Status appendLine(const std::filesystem::path& file, std::string_view utf8Line) 
     // in folders served by a FUSE client: the SMB one (smbnetfs) cannot open
     // for appending and drops its connection to the server when asked to.
     // There the line is written at the end found on opening.
-    const int kAppend = O_WRONLY | (servedByFuse(file) ? 0 : O_APPEND) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    const bool fuse = fileSystemOf(file) == kFuseMagic;
+    const int kAppend = O_WRONLY | (fuse ? 0 : O_APPEND) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     bool created = false;
     Descriptor fd(::open(file.c_str(), kAppend));
     if (!fd.valid() && errno == ENOENT) {
@@ -436,11 +440,8 @@ int retryWhileBusy(const std::filesystem::path& file, const std::function<int()>
 }
 
 bool onNetworkFolder(const std::filesystem::path& file) {
-    const std::filesystem::path folder = file.parent_path();
-    struct ::statfs fs {};
-    if (::statfs(folder.empty() ? "." : folder.c_str(), &fs) != 0) return false;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-        case 0x65735546UL:  // FUSE (smbnetfs, sshfs…)
+    switch (fileSystemOf(file).value_or(0)) {
+        case kFuseMagic:    // FUSE (smbnetfs, sshfs…)
         case 0xFF534D42UL:  // CIFS
         case 0xFE534D42UL:  // SMB2
         case 0x517BUL:      // SMB
@@ -477,7 +478,7 @@ std::chrono::system_clock::time_point folderNow(const std::filesystem::path& fol
     struct ::stat st {};
     const bool stamped = ::fstat(fd.get(), &st) == 0;
     fd.close();
-    retryWhileBusy(probe, [&] { return ::unlink(probe.c_str()) == 0 || errno == ENOENT ? 0 : -1; });
+    textfile::remove(probe);
     return stamped ? modified(st) : std::chrono::system_clock::now();
 }
 
