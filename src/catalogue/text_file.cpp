@@ -128,6 +128,19 @@ std::optional<unsigned long> fileSystemOf(const std::filesystem::path& file) {
     return static_cast<unsigned long>(fs.f_type);
 }
 
+// True for the file systems of network folders.
+bool networkKind(std::optional<unsigned long> kind) {
+    switch (kind.value_or(0)) {
+        case kFuseMagic:    // FUSE (smbnetfs, sshfs…)
+        case 0xFF534D42UL:  // CIFS
+        case 0xFE534D42UL:  // SMB2
+        case 0x517BUL:      // SMB
+        case 0x6969UL:      // NFS
+            return true;
+        default: return false;
+    }
+}
+
 std::string hex(std::uint64_t value, std::size_t digits) {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string text(digits, '0');
@@ -180,6 +193,78 @@ void flushFolder(const std::filesystem::path& file) {
     const std::filesystem::path folder = file.parent_path();
     Descriptor fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.valid()) ::fsync(fd.get());
+}
+
+// Locks the whole of an open file for writing until it is closed. The lock
+// belongs to the open file, so the system drops it when the process ends,
+// killed or not: none is ever left behind. Waits at most kBusyWait for
+// another holder; false when it could not be had (the file system has no
+// locks, or the holder kept it), and the caller goes on without it.
+bool lockForWriting(int fd) {
+    struct ::flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    const auto deadline = std::chrono::steady_clock::now() + kBusyWait;
+    std::chrono::milliseconds pause{1};
+    for (;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &whole) == 0) return true;
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(16));
+    }
+}
+
+// Writes `bytes` at the file's position, counting in `done` what was written
+// even when the write fails on the way (a full disk).
+bool writeCounted(int fd, std::string_view bytes, std::size_t& done) {
+    done = 0;
+    while (done < bytes.size()) {
+        const ::ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Takes back the `done` bytes of a line that could not be written whole, so
+// that the next line is not glued to them: only while they are still the
+// last bytes of the file, since another writer's bytes are never cut off. A
+// file this append made and left empty is deleted again.
+void cutBack(int fd, std::size_t done, bool created, const std::filesystem::path& file) {
+    const ::off_t end = ::lseek(fd, 0, SEEK_CUR);
+    struct ::stat now {};
+    if (end < 0 || ::fstat(fd, &now) != 0 || now.st_size != end) return;
+    const ::off_t mine = end - static_cast<::off_t>(done);
+    if (mine < 0) return;
+    if (created && mine == 0) {
+        ::unlink(file.c_str());
+    } else if (done > 0 && ::ftruncate(fd, mine) == 0) {
+        ::fsync(fd);
+    }
+}
+
+// Gives `file` (the file `st`, which has other names too) a copy of its own:
+// its bytes go to a new file put in place by a rename, which leaves the other
+// names on the old bytes.
+bool giveCopyOfItsOwn(const struct ::stat& st, const std::filesystem::path& file) {
+    int error = 0;
+    const auto bytes = readAll(file, error);
+    struct ::stat read {};
+    if (!bytes || ::lstat(file.c_str(), &read) != 0 || read.st_ino != st.st_ino || read.st_dev != st.st_dev)
+        return false;
+    std::filesystem::path tmp;
+    Descriptor copy(createTemporary(file, tmp));
+    if (!copy.valid()) return false;
+    ::fchmod(copy.get(), st.st_mode & 07777);
+    const bool written = writeAll(copy.get(), *bytes) && ::fsync(copy.get()) == 0;
+    if (!copy.close() || !written || ::rename(tmp.c_str(), file.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    flushFolder(file);
+    return true;
 }
 
 // The parts of a temporary file's name after "<file>.motavia-" and before
@@ -366,40 +451,57 @@ Status appendLine(const std::filesystem::path& file, std::string_view utf8Line) 
     // reader (O_NONBLOCK). A new file is made only when none is there, so
     // that a failed first line can take it away again.
     //
-    // Appending is left to the system (O_APPEND), so that two processes of
-    // this computer appending at once never write over each other, except
-    // in folders served by a FUSE client: the SMB one (smbnetfs) cannot open
-    // for appending and drops its connection to the server when asked to.
-    // There the line is written at the end found on opening.
-    const bool fuse = fileSystemOf(file) == kFuseMagic;
+    // Appending is left to the system (O_APPEND), except in folders served by
+    // a FUSE client: the SMB one (smbnetfs) cannot open for appending and
+    // drops its connection to the server when asked to. There the line is
+    // written at the end found on opening.
+    const auto kind = fileSystemOf(file);
+    const bool fuse = kind == kFuseMagic;
+    const bool network = networkKind(kind);
     const int kAppend = O_WRONLY | (fuse ? 0 : O_APPEND) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    bool created = false;
-    Descriptor fd(::open(file.c_str(), kAppend));
-    if (!fd.valid() && errno == ENOENT) {
-        fd.reset(::open(file.c_str(), kAppend | O_CREAT | O_EXCL, 0666));
-        created = fd.valid();
-        if (!fd.valid() && errno == EEXIST) fd.reset(::open(file.c_str(), kAppend));
-    }
-    if (!fd.valid()) return errno == ELOOP || errno == ENXIO ? Status::NotPlainFile : Status::WriteError;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        bool created = false;
+        Descriptor fd(::open(file.c_str(), kAppend));
+        if (!fd.valid() && errno == ENOENT) {
+            fd.reset(::open(file.c_str(), kAppend | O_CREAT | O_EXCL, 0666));
+            created = fd.valid();
+            if (!fd.valid() && errno == EEXIST) fd.reset(::open(file.c_str(), kAppend));
+        }
+        if (!fd.valid()) return errno == ELOOP || errno == ENXIO ? Status::NotPlainFile : Status::WriteError;
+        struct ::stat st {};
+        if (::fstat(fd.get(), &st) != 0) return Status::WriteError;
+        if (!S_ISREG(st.st_mode)) return Status::NotPlainFile;
 
-    // A second hard link would carry the line to a file elsewhere too.
-    struct ::stat st {};
-    if (::fstat(fd.get(), &st) != 0) return Status::WriteError;
-    if (!S_ISREG(st.st_mode) || st.st_nlink != 1) return Status::NotPlainFile;
+        // Two processes of this computer appending to one file take turns, so
+        // that a failed line is cut off before the next one is written. On a
+        // network folder the folder's lock does that (a lock on the file
+        // there would stop the other computers from reading it meanwhile).
+        if (!network) lockForWriting(fd.get());
+        // While this waited, the name may have been given to another file (a
+        // copy made for a file with two names, or the file deleted): the line
+        // goes to the file that has the name now.
+        struct ::stat named {};
+        if (::lstat(file.c_str(), &named) != 0 || named.st_dev != st.st_dev || named.st_ino != st.st_ino)
+            continue;
+        if (::fstat(fd.get(), &st) != 0) return Status::WriteError;
+        // A file with another name too (a backup made with hard links) first
+        // gets a copy of its own under this name, so that the other name
+        // keeps what it held and never gets this program's lines.
+        if (st.st_nlink > 1) {
+            if (!giveCopyOfItsOwn(st, file)) return Status::WriteError;
+            continue;
+        }
 
-    // A pupil's file has one writer at a time, so what it held before this
-    // line is its length now: a line that cannot be written whole is cut off
-    // again rather than left for the next one to be glued to.
-    const bool written =
-        ::lseek(fd.get(), 0, SEEK_END) >= 0 && writeAll(fd.get(), *encoded) && ::fsync(fd.get()) == 0;
-    if (!written) {
-        if (created)
-            ::unlink(file.c_str());
-        else if (::ftruncate(fd.get(), st.st_size) == 0)
-            ::fsync(fd.get());
+        // The end of the file: where O_APPEND writes anyway, and where the
+        // line goes where the file could not be opened for appending.
+        if (::lseek(fd.get(), 0, SEEK_END) < 0) return Status::WriteError;
+        std::size_t done = 0;
+        const bool written = writeCounted(fd.get(), *encoded, done) && ::fsync(fd.get()) == 0;
+        if (!written) cutBack(fd.get(), done, created, file);
+        const bool closed = fd.close();
+        return written && closed ? Status::Ok : Status::WriteError;
     }
-    const bool closed = fd.close();
-    return written && closed ? Status::Ok : Status::WriteError;
+    return Status::WriteError;
 }
 
 bool exists(const std::filesystem::path& file) {
@@ -439,17 +541,7 @@ int retryWhileBusy(const std::filesystem::path& file, const std::function<int()>
     }
 }
 
-bool onNetworkFolder(const std::filesystem::path& file) {
-    switch (fileSystemOf(file).value_or(0)) {
-        case kFuseMagic:    // FUSE (smbnetfs, sshfs…)
-        case 0xFF534D42UL:  // CIFS
-        case 0xFE534D42UL:  // SMB2
-        case 0x517BUL:      // SMB
-        case 0x6969UL:      // NFS
-            return true;
-        default: return false;
-    }
-}
+bool onNetworkFolder(const std::filesystem::path& file) { return networkKind(fileSystemOf(file)); }
 std::string thisComputer() {
     // The identity of this boot of this computer, and of the space of process
     // numbers this process lives in (a container has its own): together they

@@ -113,10 +113,15 @@ NewFile placeNew(const std::filesystem::path& temporary, const std::filesystem::
 void flushFolderOf(const std::filesystem::path& file);
 
 // Appends one line followed by CR LF, creating the file when needed. Only to a
-// plain file with no other name: a symbolic link (even one to nowhere), a file
-// with a second hard link, a device or a pipe gives NotPlainFile and nothing is
-// written anywhere. When the line cannot be written whole (a full disk), the
-// file is cut back to what it held before and WriteError is returned.
+// plain file: a symbolic link (even one to nowhere), a device or a pipe gives
+// NotPlainFile and nothing is written anywhere. A file with a second name (a
+// hard link, as backups make) first gets a copy of its own under this name, so
+// the other name is left as it was. Processes of one computer appending to a
+// file take turns (a lock on the file, which the system drops when a process
+// ends); on a network folder the caller takes the folder's lock instead. When
+// the line cannot be written whole (a full disk), what was written of it is
+// cut off again, never anything another process wrote, and WriteError is
+// returned.
 Status appendLine(const std::filesystem::path& file, std::string_view utf8Line);
 
 bool exists(const std::filesystem::path& file);

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <ctime>
+#include <optional>
 
+#include "catalogue/folder_lock.h"
 #include "catalogue/results_files.h"
 #include "platform/text_codec.h"
 
@@ -47,8 +49,16 @@ Recording recordSeries(std::string_view pupil, std::string_view code, int score,
                        const std::filesystem::path& folder) {
     Recording recording;
     const std::string line = resultsLine(code, score, date);
-    recording.status =
-        textfile::appendLine(textfile::inFolder(folder, catalogue::resultsFileName(pupil)), line);
+    const auto file = textfile::inFolder(folder, catalogue::resultsFileName(pupil));
+    {
+        // On a network folder the computers take turns through the folder's
+        // lock, so that a line cut off on a full disk is never another's. A
+        // lock that cannot be had (a full disk, a copy killed while holding
+        // it) does not cost the pupil the series: the line is written anyway.
+        std::optional<folderlock::Lock> turn;
+        if (textfile::onNetworkFolder(file)) turn.emplace(folder);
+        recording.status = textfile::appendLine(file, line);
+    }
     if (recording.status != textfile::Status::Ok) {
         recording.outcome = Recording::Outcome::ResultsNotWritten;
         return recording;

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <fstream>
 #include <optional>
+#include <set>
 
 #include "other_processes.h"
 #include "temp_folder.h"
@@ -240,6 +241,62 @@ TEST(TextFile, AppendThatDoesNotFitLeavesTheFileAsItWas) {
     }
 }
 
+// Several processes append to one file of a nearly full disk (each may make
+// files up to a size of its own, so that now one, now another finds no room):
+// every line an append reported written is in the file, whole and once, and
+// the file holds nothing else, neither a piece of a line nor a run of zeros.
+TEST(TextFile, AppendsAtOnceOnAFullDiskKeepEveryWrittenLine) {
+    constexpr int kCopies = 4;
+    constexpr int kRounds = 12;
+    constexpr int kTrials = 40;
+    constexpr int kOtherFailure = 255;
+    const auto lineOf = [](int who, int round) {
+        return "   12A        " + std::to_string(who) + "         " + std::to_string(100 + round);
+    };
+    for (int trial = 0; trial < kTrials; ++trial) {
+        TempFolder dir;
+        const auto file = dir / "Léa.txt";
+        std::vector<std::function<int()>> copies;
+        for (int who = 0; who < kCopies; ++who) {
+            copies.emplace_back([&, who] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const ::rlim_t room = 200 + 37 * static_cast<::rlim_t>(who);
+                const ::rlimit limit{room, room};
+                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return kOtherFailure;
+                int written = 0;
+                for (int round = 0; round < kRounds; ++round) {
+                    const Status status = appendLine(file, lineOf(who, round));
+                    if (status == Status::Ok)
+                        ++written;
+                    else if (status != Status::WriteError)
+                        return kOtherFailure;
+                }
+                return written;
+            });
+        }
+        const std::vector<int> written = exitCodesOfChildrenAtOnce(copies);
+
+        const std::string bytes = bytesOf(file);
+        ASSERT_TRUE(bytes.empty() || bytes.ends_with("\r\n")) << "trial " << trial;
+        std::vector<int> found(kCopies, 0);
+        std::set<std::string> seen;
+        for (const std::string& line : splitLines(bytes)) {
+            bool known = false;
+            for (int who = 0; who < kCopies && !known; ++who)
+                for (int round = 0; round < kRounds && !known; ++round)
+                    if (line == lineOf(who, round)) {
+                        known = true;
+                        ++found[static_cast<std::size_t>(who)];
+                    }
+            ASSERT_TRUE(known) << "trial " << trial << ": a damaged line";
+            ASSERT_TRUE(seen.insert(line).second) << "trial " << trial << ": a line twice";
+        }
+        for (int who = 0; who < kCopies; ++who)
+            ASSERT_EQ(found[static_cast<std::size_t>(who)], written[static_cast<std::size_t>(who)])
+                << "trial " << trial << ", copy " << who;
+    }
+}
+
 // A results file that is a link must not carry the line to another file,
 // inside the working folder or out of it, nor make one there; nor may
 // something else than a file keep the program waiting.
@@ -251,7 +308,6 @@ TEST(TextFile, AppendGoesNowhereThroughALink) {
     std::filesystem::create_symlink(elsewhere / "theirs.txt", work / "to-theirs.txt");
     std::filesystem::create_symlink(elsewhere / "new.txt", work / "to-nowhere.txt");
     std::filesystem::create_symlink("mine.txt", work / "to-mine.txt");
-    std::filesystem::create_hard_link(elsewhere / "theirs.txt", work / "second-name.txt");
     ASSERT_EQ(::mkfifo((work / "pipe.txt").c_str(), 0644), 0);
 
     const struct {
@@ -261,7 +317,6 @@ TEST(TextFile, AppendGoesNowhereThroughALink) {
         {"a symbolic link to a file elsewhere", "to-theirs.txt"},
         {"a symbolic link to nowhere", "to-nowhere.txt"},
         {"a symbolic link to a file of the folder", "to-mine.txt"},
-        {"a second name (hard link) of a file elsewhere", "second-name.txt"},
         {"a named pipe, which no program reads", "pipe.txt"},
     };
     const auto storedHere = storedUnder(work.path());
@@ -273,6 +328,27 @@ TEST(TextFile, AppendGoesNowhereThroughALink) {
     }
     EXPECT_EQ(appendLine(work / "mine.txt", "result"), Status::Ok);
     EXPECT_EQ(bytesOf(work / "mine.txt"), "mine\r\nresult\r\n");
+}
+
+// A results file that has a second name, in a backup made with hard links or
+// elsewhere, keeps being written: it first gets a copy of its own, so that
+// the line goes under this name only and the other name keeps its bytes.
+TEST(TextFile, AppendToAFileWithTwoNamesLeavesTheOtherNameAsItWas) {
+    TempFolder work;
+    TempFolder backup;
+    putBytes(work / "Léa.txt", "old\r\n");
+    std::filesystem::permissions(work / "Léa.txt", std::filesystem::perms(0640));
+    std::filesystem::create_hard_link(work / "Léa.txt", backup / "Léa.txt");
+
+    ASSERT_EQ(appendLine(work / "Léa.txt", "new"), Status::Ok);
+    EXPECT_EQ(bytesOf(work / "Léa.txt"), "old\r\nnew\r\n");
+    EXPECT_EQ(bytesOf(backup / "Léa.txt"), "old\r\n");
+    EXPECT_EQ(std::filesystem::hard_link_count(work / "Léa.txt"), 1u);
+    EXPECT_EQ(std::filesystem::status(work / "Léa.txt").permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(storedUnder(work.path()).size(), 1u);  // no temporary left
+
+    ASSERT_EQ(appendLine(work / "Léa.txt", "next"), Status::Ok);
+    EXPECT_EQ(bytesOf(work / "Léa.txt"), "old\r\nnew\r\nnext\r\n");
 }
 
 // Two computers on one shared folder may run the program under the same
