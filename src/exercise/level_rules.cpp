@@ -238,6 +238,22 @@ std::span<const std::string_view> categoriesRead(CategoryRule rule) {
     return {};
 }
 
+std::vector<std::string_view> knownCategories(bool labels) {
+    std::vector<std::string_view> known;
+    const auto rules = labels ? std::vector<CategoryRule>{FromRecord}
+                              : std::vector<CategoryRule>{Gender,       Number,       AdjectiveGender,
+                                                          Attribute19A, Attribute19B, Fixed};
+    for (const CategoryRule rule : rules)
+        for (const std::string_view text : categoriesRead(rule))
+            if (std::find(known.begin(), known.end(), text) == known.end()) known.push_back(text);
+    return known;
+}
+
+bool knownCategory(std::string_view text, bool labels) {
+    const auto known = knownCategories(labels);
+    return std::find(known.begin(), known.end(), text) != known.end();
+}
+
 // The cutting rules drop their characters after the removal whether or not
 // the template held any dots: the drop is part of the rule, not a consequence
 // of a removal having taken place. The word lists of these levels always put

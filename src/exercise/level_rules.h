@@ -92,6 +92,15 @@ CategoryTexts categoryTexts(CategoryRule rule, std::string_view category, std::s
 // and the target label alike.
 std::span<const std::string_view> categoriesRead(CategoryRule rule);
 
+// True when `text` is a category that some level reads: for the records of
+// shape A (`labels` false), one of the categories of any rule but
+// FromRecord; for the two labels of shape B (`labels` true), one of the
+// FromRecord labels. A word list whose category is none of these is damaged
+// (a list shifted by a line puts a phrase or an answer there).
+bool knownCategory(std::string_view text, bool labels);
+// Those categories, each once, in the order of the rules.
+std::vector<std::string_view> knownCategories(bool labels);
+
 struct DotsEdit {
     std::string text;
     Caret caret;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/text_file.h"
 
 namespace motavia::exercise {
 
@@ -35,11 +36,15 @@ struct WordListRead {
         Ok,
         Missing,     // no file: the level runs on empty items
         Incomplete,  // the file ends before its 50th item
-        Unreadable,  // it exists but cannot be read
+        Unreadable,  // it exists but cannot be read (`fileStatus` tells why)
+        Damaged,     // a record is not of its shape (`damagedLine`, `damage` tell where and how)
     };
     Status status = Status::Ok;
     WordList list;
     int completeItems = 0;  // items read in full
+    textfile::Status fileStatus = textfile::Status::Ok;
+    int damagedLine = 0;  // the first bad line, counted from 1
+    std::string damage;   // what is wrong with it, in French
 };
 
 // Lines per item for a shape (5 or 6), and lines of a whole file (251 or 301).
@@ -51,7 +56,13 @@ int fileLines(catalogue::RecordShape shape);
 // no visible code). Lines after the 50th item are not read.
 WordListRead readWordList(std::string_view visibleCode, const std::filesystem::path& folder = {});
 
-// The same from lines already read (UTF-8).
+// The same from lines already read (UTF-8). The records read in full are
+// checked for their shape: the category (or both labels) one that a level
+// reads, the starting phrase and the expected answer not empty. The first
+// record that is not makes the list Damaged: 251 empty lines, or a list
+// shifted by one line, would otherwise run as items that mean nothing. The
+// separator line is not checked: it is read and ignored, and the editor
+// keeps the one it found in the file.
 WordListRead parseWordList(const std::vector<std::string>& lines, catalogue::RecordShape shape);
 
 }  // namespace motavia::exercise

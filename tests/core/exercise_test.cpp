@@ -113,6 +113,59 @@ TEST(WordList, ShortFilesAreIncompleteAndCounted) {
     }
 }
 
+// A list that is all there but not of its shape is Damaged, at its first bad
+// line (counted from 1): blank lines, a line inserted or dropped (every field
+// one place off), an empty field. The separator line may hold anything.
+TEST(WordList, RecordsNotOfTheirShapeAreDamagedAtTheirFirstBadLine) {
+    const auto with = [](auto change) {
+        auto lines = shapeALines(50);
+        change(lines);
+        return lines;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        int line;
+        std::string damage;
+    } cases[] = {
+        {"251 blank lines", std::vector<std::string>(251), 3, "la catégorie est vide"},
+        {"a line inserted before item 20",
+         with([](auto& l) { l.insert(l.begin() + 1 + 19 * 5, "inserted"); }), 98, "la catégorie est vide"},
+        {"the separator of item 10 dropped", with([](auto& l) { l.erase(l.begin() + 1 + 9 * 5); }), 48,
+         "« un chat10 » n'est pas une catégorie que les exercices connaissent"},
+        {"an empty starting phrase", with([](auto& l) { l[1 + 4 * 5 + 2] = ""; }), 24,
+         "la phrase de départ est vide"},
+        {"an empty expected answer in the last item", with([](auto& l) { l[250] = ""; }), 251,
+         "la réponse attendue est vide"},
+    };
+    for (const auto& c : cases) {
+        const WordListRead read = parseWordList(c.lines, catalogue::RecordShape::A);
+        EXPECT_EQ(read.status, WordListRead::Status::Damaged) << c.what;
+        EXPECT_EQ(read.damagedLine, c.line) << c.what;
+        EXPECT_EQ(read.damage, c.damage) << c.what;
+    }
+
+    // Any separator text, and every category some level reads, are fine.
+    auto fine = shapeALines(50);
+    const std::vector<std::string> categories{
+        "masculin", "féminin", "singulier", "pluriel", "masculin singulier", "féminin singulier"};
+    for (int i = 0; i < 50; ++i) {
+        fine[static_cast<std::size_t>(1 + i * 5)] = "*****";
+        fine[static_cast<std::size_t>(2 + i * 5)] =
+            categories[static_cast<std::size_t>(i) % categories.size()];
+    }
+    EXPECT_EQ(parseWordList(fine, catalogue::RecordShape::A).status, WordListRead::Status::Ok);
+
+    // Shape B: both labels must be ones the sentence levels read.
+    std::vector<std::string> shapeB{"Consigne"};
+    for (int i = 1; i <= 50; ++i)
+        shapeB.insert(shapeB.end(), {"", "masc sing", i == 7 ? "pluriel" : "fém plur", "Le chat est noir.",
+                                     "Les ..... .....", "x"});
+    const WordListRead read = parseWordList(shapeB, catalogue::RecordShape::B);
+    EXPECT_EQ(read.status, WordListRead::Status::Damaged);
+    EXPECT_EQ(read.damagedLine, 1 + 6 * 6 + 3);
+}
+
 TEST(WordList, KeepsBlanksAndEmptyInstruction) {
     auto lines = shapeALines(50, "");
     lines[5] = "des chats1 ";  // expected answer of item 1 with a trailing blank
