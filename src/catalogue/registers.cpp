@@ -26,7 +26,7 @@ Update update(std::string_view fileName, const std::function<void(std::vector<st
     const folderlock::Lock lock(folder);
     const auto file = textfile::inFolder(folder, fileName);
     const auto current = textfile::readLines(file);
-    if (current.status == textfile::Status::ReadError) return {textfile::Status::ReadError, {}, false};
+    if (textfile::unreadable(current.status)) return {current.status, {}, false};
 
     Update result{textfile::Status::Ok, current.lines, false};
     change(result.lines);
@@ -76,8 +76,9 @@ textfile::Status deleteDefaultPupil(const std::filesystem::path& folder) {
     return textfile::remove(textfile::inFolder(folder, kDefaultPupilFile));
 }
 
-std::optional<DefaultPupil> readDefaultPupil(const std::filesystem::path& folder) {
+std::optional<DefaultPupil> readDefaultPupil(const std::filesystem::path& folder, textfile::Status* status) {
     const auto read = textfile::readLines(textfile::inFolder(folder, kDefaultPupilFile));
+    if (status) *status = read.status;
     if (read.status != textfile::Status::Ok) return std::nullopt;
     DefaultPupil who;
     if (!read.lines.empty()) who.className = read.lines[0];

@@ -70,7 +70,9 @@ textfile::Status writeDefaultPupil(const DefaultPupil& who, const std::filesyste
 textfile::Status deleteDefaultPupil(const std::filesystem::path& folder = {});
 
 // Reads the default-pupil file: nullopt when it does not exist or cannot be
-// read; a missing line is taken as an empty name.
-std::optional<DefaultPupil> readDefaultPupil(const std::filesystem::path& folder = {});
+// read (`status`, when given, then tells why); a missing line is taken as an
+// empty name.
+std::optional<DefaultPupil> readDefaultPupil(const std::filesystem::path& folder = {},
+                                             textfile::Status* status = nullptr);
 
 }  // namespace motavia::registers

@@ -11,7 +11,8 @@ std::string failureCause(Status status) {
             return "le texte contient un caractère que ce fichier ne peut pas enregistrer.";
         case Status::NotPlainFile:
             return "à la place du fichier se trouve un lien ou autre chose qu'un fichier ordinaire ; le "
-                   "logiciel n'y écrit pas. Faites vérifier le dossier de travail.";
+                   "logiciel ne l'ouvre pas, ni pour le lire ni pour y écrire. Faites vérifier le dossier "
+                   "de travail.";
         case Status::Locked:
             return "un autre ordinateur utilise en ce moment le dossier de travail. Réessayez dans un "
                    "instant.";

@@ -26,6 +26,9 @@ namespace {
 constexpr std::string_view kTemporaryMark = ".motavia-";
 constexpr std::string_view kTemporaryEnd = ".tmp";
 constexpr std::size_t kHexDigits = 8;
+// readAll's error for something else than a plain file at the name (any
+// number no system call gives).
+constexpr int kNotRegular = -1;
 
 // Closes a file descriptor on every way out.
 class Descriptor {
@@ -56,11 +59,14 @@ private:
 };
 
 // A file's bytes, or nullopt with `error` set to why it could not be read.
-// Only a plain file is read: a folder, or a pipe or device left at a file's
-// name, which could keep the program waiting for ever, cannot be read. The
-// file is read in one go of its size when it does not grow meanwhile.
-std::optional<std::string> readAll(const std::filesystem::path& file, int& error) {
-    Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+// Only a plain file is read: a symbolic link (unless `links` says to follow
+// it: it could lead anywhere out of the working folder), a folder, or a pipe
+// or device left at a file's name, which could keep the program waiting for
+// ever, cannot be read (ELOOP or kNotRegular). The file is read in one go of
+// its size when it does not grow meanwhile.
+std::optional<std::string> readAll(const std::filesystem::path& file, int& error, Links links) {
+    const int follow = links == Links::Follow ? 0 : O_NOFOLLOW;
+    Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | follow));
     if (!fd.valid()) {
         error = errno;
         return std::nullopt;
@@ -71,7 +77,7 @@ std::optional<std::string> readAll(const std::filesystem::path& file, int& error
         return std::nullopt;
     }
     if (!S_ISREG(st.st_mode)) {
-        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        error = kNotRegular;
         return std::nullopt;
     }
     // A file far larger than any the program writes (a damaged or planted
@@ -250,7 +256,7 @@ void cutBack(int fd, std::size_t done, bool created, const std::filesystem::path
 // names on the old bytes.
 bool giveCopyOfItsOwn(const struct ::stat& st, const std::filesystem::path& file) {
     int error = 0;
-    const auto bytes = readAll(file, error);
+    const auto bytes = readAll(file, error, Links::Refuse);
     struct ::stat read {};
     if (!bytes || ::lstat(file.c_str(), &read) != 0 || read.st_ino != st.st_ino || read.st_dev != st.st_dev)
         return false;
@@ -317,22 +323,37 @@ std::filesystem::path inFolder(const std::filesystem::path& folder, std::string_
     return folder.empty() ? pathOf(utf8Name) : folder / pathOf(utf8Name);
 }
 
-std::optional<std::string> readBytes(const std::filesystem::path& file) {
+Read read(const std::filesystem::path& file, Links links) {
+    Read result;
     int error = 0;
-    return readAll(file, error);
-}
-
-Lines readLines(const std::filesystem::path& file) {
-    Lines result;
-    int error = 0;
-    const auto bytes = readAll(file, error);
-    if (!bytes) {
-        // Only a name with nothing behind it is missing (ENOTDIR: a plain file
-        // stands where a folder of the path should be).
-        result.status = error == ENOENT || error == ENOTDIR ? Status::Missing : Status::ReadError;
+    auto bytes = readAll(file, error, links);
+    if (bytes) {
+        result.bytes = std::move(*bytes);
         return result;
     }
-    for (auto& raw : splitLines(*bytes)) result.lines.push_back(cp1252ToUtf8(raw));
+    // Only a name with nothing behind it is missing (ENOTDIR: a plain file
+    // stands where a folder of the path should be).
+    if (error == ENOENT || error == ENOTDIR)
+        result.status = Status::Missing;
+    else if (error == ELOOP || error == kNotRegular)
+        result.status = Status::NotPlainFile;
+    else
+        result.status = Status::ReadError;
+    return result;
+}
+
+std::optional<std::string> readBytes(const std::filesystem::path& file, Links links) {
+    Read bytes = read(file, links);
+    if (bytes.status != Status::Ok) return std::nullopt;
+    return std::move(bytes.bytes);
+}
+
+Lines readLines(const std::filesystem::path& file, Links links) {
+    Lines result;
+    const Read bytes = read(file, links);
+    result.status = bytes.status;
+    if (bytes.status != Status::Ok) return result;
+    for (auto& raw : splitLines(bytes.bytes)) result.lines.push_back(cp1252ToUtf8(raw));
     return result;
 }
 
@@ -342,9 +363,12 @@ Status writeBytes(const std::filesystem::path& file, std::string_view bytes) {
     // over it would be allowed by the folder. Another process may delete or
     // replace it at any moment; a file that is gone by the time of a look is
     // simply a new file, never a reason to fail.
+    // A link or anything else than a plain file at the name is left alone,
+    // as the readers leave it.
     struct ::stat old {};
-    bool existed = ::stat(file.c_str(), &old) == 0;
+    bool existed = ::lstat(file.c_str(), &old) == 0;
     if (!existed && errno != ENOENT) return Status::WriteError;
+    if (existed && !S_ISREG(old.st_mode)) return Status::NotPlainFile;
     if (existed && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
         if (errno != ENOENT) return Status::WriteError;
         existed = false;
@@ -467,7 +491,9 @@ Status appendLine(const std::filesystem::path& file, std::string_view utf8Line) 
             created = fd.valid();
             if (!fd.valid() && errno == EEXIST) fd.reset(::open(file.c_str(), kAppend));
         }
-        if (!fd.valid()) return errno == ELOOP || errno == ENXIO ? Status::NotPlainFile : Status::WriteError;
+        if (!fd.valid())
+            return errno == ELOOP || errno == ENXIO || errno == EISDIR ? Status::NotPlainFile
+                                                                       : Status::WriteError;
         struct ::stat st {};
         if (::fstat(fd.get(), &st) != 0) return Status::WriteError;
         if (!S_ISREG(st.st_mode)) return Status::NotPlainFile;
@@ -546,7 +572,7 @@ std::string thisComputer() {
     // The identity of this boot of this computer, and of the space of process
     // numbers this process lives in (a container has its own): together they
     // tell whose process numbers a name holds.
-    static const std::string boot = readBytes("/proc/sys/kernel/random/boot_id").value_or("");
+    static const std::string boot = readBytes("/proc/sys/kernel/random/boot_id", Links::Follow).value_or("");
     std::array<char, 128> space{};
     const ::ssize_t n = ::readlink("/proc/self/ns/pid", space.data(), space.size());
     if (boot.empty() || n <= 0) {

@@ -76,19 +76,38 @@ struct Lines {
 // and reads as a ReadError instead of taking all the memory there is.
 inline constexpr std::size_t kLargestFile = 32u << 20;
 
-// Reads a whole file into UTF-8 lines (Missing gives no lines). Missing only
-// when nothing stands at the name; anything there that cannot be read (a
-// folder, a loop of links, no permission, an input error, a file larger than
-// kLargestFile) is a ReadError.
-Lines readLines(const std::filesystem::path& file);
+// Whether a symbolic link at a file's name is followed. The files of the
+// working folder are never read through one (Refuse): a link could show a
+// file from anywhere on the computer, or copy it into a shared folder. Only
+// the program's own installed files are read through links (Follow).
+enum class Links { Refuse, Follow };
 
-// Reads raw bytes; nullopt when missing or unreadable.
-std::optional<std::string> readBytes(const std::filesystem::path& file);
+// A whole file's raw bytes. Missing only when nothing stands at the name;
+// NotPlainFile for a symbolic link (when refused), a folder, a pipe or a
+// device; anything else that cannot be read (no permission, an input error,
+// a file larger than kLargestFile) is a ReadError. No bytes unless Ok.
+struct Read {
+    Status status = Status::Ok;
+    std::string bytes;
+};
+Read read(const std::filesystem::path& file, Links links = Links::Refuse);
+
+// The same as UTF-8 lines (no lines unless Ok).
+Lines readLines(const std::filesystem::path& file, Links links = Links::Refuse);
+
+// The same as raw bytes; nullopt for any failure.
+std::optional<std::string> readBytes(const std::filesystem::path& file, Links links = Links::Refuse);
+
+// True for the statuses of a file that is there but cannot be read.
+inline bool unreadable(Status status) {
+    return status == Status::ReadError || status == Status::NotPlainFile;
+}
 
 // Rewrites a whole file: every line followed by CR LF, through a temporary
 // file and a rename; the folder is then flushed so that a power cut keeps the
 // new file. On any failure the old file is left untouched, and so is a file
-// that its owner made read-only. Several processes may rewrite the same file
+// that its owner made read-only, and a link or anything else than a plain
+// file at the name (NotPlainFile). Several processes may rewrite the same file
 // at once: each one's file replaces the other's whole.
 Status writeLines(const std::filesystem::path& file, const std::vector<std::string>& utf8Lines);
 

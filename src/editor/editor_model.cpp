@@ -135,7 +135,7 @@ LevelCode readLevelCode(const std::filesystem::path& folder) {
 
 std::optional<std::string> levelRefusal(const LevelCode& level) {
     const std::string end = " Choisissez le niveau à modifier dans la fenêtre du choix du niveau.";
-    if (level.status == textfile::Status::ReadError)
+    if (textfile::unreadable(level.status))
         return "Le fichier " + std::string(kLevelFile) +
                ", qui désigne le niveau à modifier, n'a pas pu être lu : " +
                textfile::failureCause(level.status) + end;

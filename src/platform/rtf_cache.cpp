@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <string_view>
 #include <system_error>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace motavia::rtf {
 
@@ -32,20 +37,34 @@ DocumentCache& DocumentCache::shared() {
 }
 
 std::optional<std::string> DocumentCache::readBytes(const fs::path& path) {
-    // A page far larger than any real one (a damaged or planted file) is not
-    // read at all: reading it whole could take all the memory there is.
-    std::error_code error;
-    if (!fs::is_regular_file(path, error) || fs::file_size(path, error) > kLargestDocument || error)
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes;
-    std::array<char, 65536> chunk{};
-    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-        bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > kLargestDocument) return std::nullopt;  // it grew meanwhile
+    // Only a plain file, never through a symbolic link (a page of the working
+    // folder linked to a file elsewhere would show that file). A page far
+    // larger than any real one (a damaged or planted file) is not read at
+    // all: reading it whole could take all the memory there is.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct ::stat st {};
+    std::optional<std::string> bytes;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<std::uintmax_t>(st.st_size) <= kLargestDocument) {
+        bytes.emplace();
+        std::array<char, 65536> chunk{};
+        for (;;) {
+            const ::ssize_t n = ::read(fd, chunk.data(), chunk.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                bytes.reset();
+                break;
+            }
+            if (n == 0) break;
+            bytes->append(chunk.data(), static_cast<std::size_t>(n));
+            if (bytes->size() > kLargestDocument) {  // it grew meanwhile
+                bytes.reset();
+                break;
+            }
+        }
     }
-    if (in.bad()) return std::nullopt;
+    ::close(fd);
     return bytes;
 }
 
@@ -63,7 +82,7 @@ std::shared_ptr<const Document> DocumentCache::load(const fs::path& path) {
         return nullptr;
     };
 
-    const fs::file_status status = fs::status(full, error);
+    const fs::file_status status = fs::symlink_status(full, error);
     if (error || !fs::is_regular_file(status)) return forget();
     const std::uintmax_t size = fs::file_size(full, error);
     if (error) return forget();

@@ -60,7 +60,7 @@ bool lists(const std::vector<std::string>& lines, const std::string& name) {
 void planClassRemoval(DeletionPlan& plan, const std::filesystem::path& folder, const std::string& className) {
     const std::string file(registers::kClassRegister);
     const auto classes = registers::read(file, folder);
-    if (classes.status == textfile::Status::ReadError) {
+    if (textfile::unreadable(classes.status)) {
         plan.unreadable.push_back({file, Failure::Step::Read, classes.status});
         return;
     }
@@ -79,7 +79,7 @@ bool readPupilRegister(DeletionPlan& plan, const std::filesystem::path& folder, 
     }
     plan.pupilRegister = registers::pupilRegisterFile(className);
     auto read = registers::read(plan.pupilRegister, folder);
-    if (read.status == textfile::Status::ReadError) {
+    if (textfile::unreadable(read.status)) {
         plan.unreadable.push_back({plan.pupilRegister, Failure::Step::Read, read.status});
         return false;
     }

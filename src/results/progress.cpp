@@ -188,12 +188,12 @@ PupilResults readPupilResults(std::string_view pupil, const std::filesystem::pat
         return results;
     }
     const auto file = textfile::inFolder(folder, catalogue::resultsFileName(pupil));
-    const auto bytes = textfile::readBytes(file);
-    if (!bytes) {
-        results.status = textfile::exists(file) ? textfile::Status::ReadError : textfile::Status::Missing;
+    const textfile::Read read = textfile::read(file);
+    if (read.status != textfile::Status::Ok) {
+        results.status = read.status;
         return results;
     }
-    return parseResults(*bytes);
+    return parseResults(read.bytes);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "catalogue/name_rules.h"
 #include "catalogue/registers.h"
 #include "catalogue/results_files.h"
+#include "catalogue/status_text.h"
 #include "catalogue/threshold.h"
 
 namespace motavia::session {
@@ -19,7 +20,15 @@ SessionState::StartUp SessionState::startUp() {
     textfile::removeStaleTemporaries(m_folder);
     m_menus = MenuState();
     result.threshold = threshold::writeThreshold(m_menus.threshold(), m_folder);
-    if (const auto who = registers::readDefaultPupil(m_folder)) {
+    textfile::Status defaultRead = textfile::Status::Ok;
+    const auto who = registers::readDefaultPupil(m_folder, &defaultRead);
+    if (textfile::unreadable(defaultRead))
+        result.refusedDefaultPupil = std::string(
+                                         "Le fichier DEFAUT.txt, qui nomme l'élève repris au démarrage, "
+                                         "n'a pas été lu : ") +
+                                     textfile::failureCause(defaultRead) +
+                                     " Choisissez la classe et l'élève dans le menu Elèves.";
+    if (who) {
         // The file may have been edited by hand: a name that could not name
         // the registers and results files would let the pupil play series
         // that can never be recorded.

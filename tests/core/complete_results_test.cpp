@@ -128,7 +128,7 @@ TEST(CompleteResults, UnreadableFileIsToldApart) {
     putBytes(folder / "NIVEAU_RES_COMP.txt", "34D\r\n");
     std::filesystem::create_directory(folder / "Léa NIVEAU 34D.txt");
     const CompleteResultsPage page = loadCompleteResults(folder.path(), "Léa");
-    EXPECT_EQ(page.status, textfile::Status::ReadError);
+    EXPECT_EQ(page.status, textfile::Status::NotPlainFile);
     EXPECT_EQ(page.fileName, "Léa NIVEAU 34D.txt");
     EXPECT_TRUE(page.results.rows.empty());
 }

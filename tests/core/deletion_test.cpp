@@ -442,7 +442,7 @@ TEST(ResultsDeletion, FailuresAreReported) {
         const DeletionReport report = carryOut(plan, s.work);
         EXPECT_EQ(
             report.failures,
-            (std::vector<Failure>{{"ELEVESCM1.txt", Failure::Step::Read, textfile::Status::ReadError}}));
+            (std::vector<Failure>{{"ELEVESCM1.txt", Failure::Step::Read, textfile::Status::NotPlainFile}}));
         EXPECT_EQ(bytesOf(s.work / "Ana.txt"), "ana\r\n");
         EXPECT_EQ(bytesOf(s.work / "CLASSES.txt"), "CE2\r\nCM1\r\n");
         EXPECT_NE(problemsMessage(report).value().find("Le fichier ELEVESCM1.txt n'a pas pu être lu"),

@@ -209,6 +209,12 @@ TEST(RegisterUpdate, UnreadableRegisterIsNeverRewritten) {
              std::filesystem::create_symlink("CLASSES-2.txt", folder / "CLASSES.txt");
              std::filesystem::create_symlink("CLASSES.txt", folder / "CLASSES-2.txt");
          }},
+        {"the register's name is a link to a file elsewhere",
+         [](const std::filesystem::path& folder) {
+             std::filesystem::create_directory(folder / "elsewhere");
+             putBytes(folder / "elsewhere" / "list.txt", "not a register\r\n");
+             std::filesystem::create_symlink(folder / "elsewhere" / "list.txt", folder / "CLASSES.txt");
+         }},
     };
     for (const auto& c : cases) {
         TempFolder dir;
@@ -216,7 +222,7 @@ TEST(RegisterUpdate, UnreadableRegisterIsNeverRewritten) {
         const auto stored = storedUnder(dir.path());
         changed = false;
         const Update result = update(kClassRegister, change, dir.path());
-        EXPECT_EQ(result.status, textfile::Status::ReadError) << c.what;
+        EXPECT_EQ(result.status, textfile::Status::NotPlainFile) << c.what;
         EXPECT_FALSE(result.written) << c.what;
         EXPECT_TRUE(result.lines.empty()) << c.what;
         EXPECT_FALSE(changed) << c.what;

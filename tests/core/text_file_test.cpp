@@ -74,6 +74,7 @@ TEST(TextFile, ReadsAsMissingOnlyWhatIsNotThere) {
     std::filesystem::create_directory(dir / "folder");
     putBytes(dir / "plain", "x\r\n");
     std::filesystem::create_symlink("absent.txt", dir / "to-nowhere.txt");
+    std::filesystem::create_symlink("plain", dir / "to-plain.txt");
     std::filesystem::create_symlink("loop-b.txt", dir / "loop-a.txt");
     std::filesystem::create_symlink("loop-a.txt", dir / "loop-b.txt");
     // A pipe at a file's name: waiting on it would hang the program.
@@ -84,18 +85,22 @@ TEST(TextFile, ReadsAsMissingOnlyWhatIsNotThere) {
         Status status;
     } cases[] = {
         {"nothing has the name", "absent.txt", Status::Missing},
-        {"a link to nothing", "to-nowhere.txt", Status::Missing},
         {"a plain file stands where the folder should be", "plain/f.txt", Status::Missing},
-        {"a folder", "folder", Status::ReadError},
-        {"a loop of links", "loop-a.txt", Status::ReadError},
-        {"a pipe", "pipe.txt", Status::ReadError},
-        {"a device", "/dev/zero", Status::ReadError},
+        // Nothing is read through a link, nor from anything but a plain file.
+        {"a link to a plain file", "to-plain.txt", Status::NotPlainFile},
+        {"a link to nothing", "to-nowhere.txt", Status::NotPlainFile},
+        {"a folder", "folder", Status::NotPlainFile},
+        {"a loop of links", "loop-a.txt", Status::NotPlainFile},
+        {"a pipe", "pipe.txt", Status::NotPlainFile},
+        {"a device", "/dev/zero", Status::NotPlainFile},
     };
     for (const auto& c : cases) {
         const Lines read = readLines(std::string_view(c.name).starts_with("/") ? c.name : dir / c.name);
         EXPECT_EQ(read.status, c.status) << c.what;
         EXPECT_TRUE(read.lines.empty()) << c.what;
     }
+    // The program's own installed files may be reached through a link.
+    EXPECT_EQ(readLines(dir / "to-plain.txt", Links::Follow).lines, std::vector<std::string>{"x"});
 
     // A file that this user may not read, with root's rights set aside.
     putBytes(dir / "closed.txt", "Ana\r\n");
@@ -140,17 +145,20 @@ TEST(TextFile, UnwritableFolderOrFileKeepsWhatIsStored) {
         const char* what;
         std::filesystem::path file;
         bool appendFailsToo;  // appending needs no temporary file
+        Status status;
     } cases[] = {
-        {"a regular file stands where the folder should be", dir / "plain" / "f.txt", true},
-        {"a folder stands where the file should be", dir / "folder", true},
-        {"the name is too long for the file system", dir / std::string(300, 'n'), true},
-        {"the temporary file beside it would have too long a name", dir / nearlyTooLong, false},
+        {"a regular file stands where the folder should be", dir / "plain" / "f.txt", true,
+         Status::WriteError},
+        {"a folder stands where the file should be", dir / "folder", true, Status::NotPlainFile},
+        {"the name is too long for the file system", dir / std::string(300, 'n'), true, Status::WriteError},
+        {"the temporary file beside it would have too long a name", dir / nearlyTooLong, false,
+         Status::WriteError},
     };
     const auto stored = storedUnder(dir.path());
     for (const auto& c : cases) {
-        EXPECT_EQ(writeLines(c.file, {"new"}), Status::WriteError) << c.what;
+        EXPECT_EQ(writeLines(c.file, {"new"}), c.status) << c.what;
         if (c.appendFailsToo) {
-            EXPECT_EQ(appendLine(c.file, "new"), Status::WriteError) << c.what;
+            EXPECT_EQ(appendLine(c.file, "new"), c.status) << c.what;
         }
         EXPECT_EQ(storedUnder(dir.path()), stored) << c.what;
     }

@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -15,6 +19,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <memory>
 
 #include "../core/full_disk.h"
@@ -389,16 +394,38 @@ TEST_F(EditorWindowTest, NothingOpensOnABadLevelOrAnUnreadableList) {
     }
     EXPECT_FALSE(QFile::exists(folder.file(u"Fichier0.txt"_s)));
 
-    // A list that is there but cannot be read is not replaced by empty boxes.
-    QFile::remove(folder.file(u"Fichier3.txt"_s));
-    ASSERT_TRUE(QDir(folder.path()).mkdir(u"Fichier3.txt"_s));
-    folder.messages.clear();
-    EXPECT_EQ(request(u"3"_s), nullptr);
-    ASSERT_EQ(folder.messages.size(), 1u);
-    EXPECT_EQ(lastMessage(),
-              "La liste de mots du niveau 3 ne peut pas être ouverte (fichier Fichier3.txt) : le "
-              "fichier existe mais n'a pas pu être lu.");
-    EXPECT_TRUE(start->isEnabled());
+    // A list that is there but cannot be read is not replaced by empty boxes,
+    // and a link is not read: saving would copy the file it leads to (here
+    // one of list length, from outside) into the working folder.
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    QFile secret(outside.filePath(u"secret.txt"_s));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    for (int line = 0; line < 300; ++line) secret.write("secret\r\n");
+    secret.close();
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+    } cases[] = {
+        {"a folder", [&] { return QDir(folder.path()).mkdir(u"Fichier3.txt"_s); }},
+        {"a link to a file outside",
+         [&] { return QFile::link(secret.fileName(), folder.file(u"Fichier3.txt"_s)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(folder.file(u"Fichier3.txt"_s));
+        QDir(folder.file(u"Fichier3.txt"_s)).removeRecursively();
+        ASSERT_TRUE(c.make());
+        folder.messages.clear();
+        EXPECT_EQ(request(u"3"_s), nullptr);
+        ASSERT_EQ(folder.messages.size(), 1u);
+        EXPECT_EQ(lastMessage(),
+                  "La liste de mots du niveau 3 ne peut pas être ouverte (fichier Fichier3.txt) : à la "
+                  "place du fichier se trouve un lien ou autre chose qu'un fichier ordinaire ; le logiciel "
+                  "ne l'ouvre pas, ni pour le lire ni pour y écrire. Faites vérifier le dossier de travail.");
+        EXPECT_TRUE(start->isEnabled());
+    }
+    EXPECT_TRUE(QFileInfo(folder.file(u"Fichier3.txt"_s)).isSymLink());
 }
 
 // Every box, label and button of the three windows stands inside the window

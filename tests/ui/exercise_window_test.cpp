@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QDate>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -374,6 +376,31 @@ TEST_F(Exercise, IncompleteWordListDoesNotOpen) {
     EXPECT_EQ(open(u"4"_s), nullptr);
     EXPECT_NE(lastMessage().find("Fichier4.txt est incomplet : il ne contient que 12 question(s)"),
               std::string::npos);
+}
+
+// A list that is all there but not of its shape (here blank lines) would run
+// on items that mean nothing; one that is a link is not read at all.
+TEST_F(Exercise, DamagedOrLinkedWordListDoesNotOpen) {
+    folder.write(u"Fichier4.txt"_s, QByteArray("\r\n").repeated(251));
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString elsewhere = outside.filePath(u"list.txt"_s);
+    startProgram();
+    EXPECT_EQ(open(u"4"_s), nullptr);
+    EXPECT_EQ(lastMessage(),
+              "Le fichier Fichier4.txt est abîmé à la ligne 3 : la catégorie est vide. Ce niveau ne peut "
+              "donc pas s'ouvrir. Corrigez-le avec « Visualiser et changer des mots d'un niveau » (menu "
+              "Fichier, après le mot de passe).");
+
+    folder.write(u"Fichier6.txt"_s, wordList("singulier", "le chat", "les .....", "les chats"));
+    ASSERT_TRUE(QFile::rename(folder.file(u"Fichier6.txt"_s), elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, folder.file(u"Fichier6.txt"_s)));
+    EXPECT_EQ(open(u"6"_s), nullptr);
+    EXPECT_EQ(openWindow(u"frmNiveau6"_s), nullptr);
+    EXPECT_EQ(lastMessage(),
+              "Le fichier Fichier6.txt n'a pas pu être lu : à la place du fichier se trouve un lien ou autre "
+              "chose qu'un fichier ordinaire ; le logiciel ne l'ouvre pas, ni pour le lire ni pour y écrire. "
+              "Faites vérifier le dossier de travail. Ce niveau ne peut donc pas s'ouvrir.");
 }
 
 // Fifty empty items would score empty answers 100 and record a series that

@@ -167,9 +167,18 @@ ExerciseWindow* ExerciseWindow::open(Session& session, const QString& visibleCod
                 .arg(read.completeItems));
         return nullptr;
     }
+    if (read.status == exercise::WordListRead::Status::Damaged) {
+        messages::error(
+            session.startWindow(),
+            u"Le fichier %1 est abîmé à la ligne %2 : %3. Ce niveau ne peut donc pas s'ouvrir. "
+            u"Corrigez-le avec « Visualiser et changer des mots d'un niveau » (menu Fichier, "
+            u"après le mot de passe)."_s.arg(file, QString::number(read.damagedLine), qs(read.damage)));
+        return nullptr;
+    }
     if (read.status == exercise::WordListRead::Status::Unreadable) {
-        messages::error(session.startWindow(),
-                        u"Le fichier %1 n'a pas pu être lu : ce niveau ne peut pas s'ouvrir."_s.arg(file));
+        messages::error(session.startWindow(), u"Le fichier %1 n'a pas pu être lu : "_s.arg(file) %
+                                                   qs(textfile::failureCause(read.fileStatus)) %
+                                                   u" Ce niveau ne peut donc pas s'ouvrir."_s);
         return nullptr;
     }
     // Fifty empty items would make every empty answer right and record a

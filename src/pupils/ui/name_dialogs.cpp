@@ -121,7 +121,7 @@ void NameDialog::openRegister(const std::string& file, const QString& listName) 
     m_file = file;
     m_listName = listName;
     const textfile::Lines read = registers::read(m_file, m_session.state().folder());
-    m_readable = read.status != textfile::Status::ReadError;
+    m_readable = !textfile::unreadable(read.status);
     if (!m_readable)
         messages::error(
             this,

@@ -190,7 +190,7 @@ private:
             case Qt::ToolTipRole:
                 if (row.results.refusal)
                     return QString(u"Aucun fichier n'est lu pour ce nom. "_s % qs(*row.results.refusal));
-                if (row.results.status == textfile::Status::ReadError)
+                if (textfile::unreadable(row.results.status))
                     return QString(u"Le fichier %1 n'a pas pu être lu : "_s.arg(
                                        qs(catalogue::resultsFileName(row.pupil))) %
                                    qs(textfile::failureCause(row.results.status)));
@@ -329,7 +329,7 @@ ClassTableWindow::ClassTableWindow(Session& session)
     layout->addWidget(m_view, 1);
 
     QString note;
-    if (table.registerStatus == textfile::Status::ReadError)
+    if (textfile::unreadable(table.registerStatus))
         note = u"La liste des élèves de la classe n'a pas pu être lue : "_s %
                qs(textfile::failureCause(table.registerStatus));
     else if (table.rows.empty())

@@ -149,7 +149,7 @@ CompleteResultsWindow::CompleteResultsWindow(Session& session, const QString& pu
     resize(1000, 760);
     centreOnScreen(this);
 
-    if (page.status == textfile::Status::ReadError)
+    if (textfile::unreadable(page.status))
         messages::error(this,
                         u"Les résultats complets de %1 pour le niveau %2 (fichier %3) n'ont pas pu être "
                         u"lus : "_s.arg(pupilName, qs(page.code), qs(page.fileName)) %

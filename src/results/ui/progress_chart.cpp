@@ -94,7 +94,7 @@ ChartContent chartContent(const QString& pupil, const results::PupilResults& res
 // file could not be read at all; empty when all went well.
 QString noteFor(const QString& pupil, const results::PupilResults& results) {
     if (results.refusal) return qs(*results.refusal);
-    if (results.status == textfile::Status::ReadError)
+    if (textfile::unreadable(results.status))
         return u"Le fichier %1 n'a pas pu être lu : "_s.arg(
                    qs(catalogue::resultsFileName(pupil.toStdString()))) %
                qs(textfile::failureCause(results.status));
