@@ -152,4 +152,37 @@ std::string forMessage(std::string_view text) {
     return std::string(text);
 }
 
+std::u32string fileKey(std::string_view name) {
+    std::u32string key;
+    key.reserve(name.size());
+    for (std::size_t pos = 0; pos < name.size();) {
+        char32_t c = codec::nextCodePoint(name, pos).value_or(U'\uFFFD');
+        // The upper-case letters that Windows-1252 holds.
+        if ((c >= U'A' && c <= U'Z') || (c >= U'\u00C0' && c <= U'\u00DE' && c != U'\u00D7'))
+            c += 0x20;
+        else if (c == U'\u0160' || c == U'\u0152' || c == U'\u017D')  // Š Œ Ž
+            c += 1;
+        else if (c == U'\u0178')  // Ÿ
+            c = U'\u00FF';
+        key.push_back(c);
+    }
+    return key;
+}
+
+std::optional<std::string> caseOnlyRefusal(std::string_view typed, const std::vector<std::string>& listed,
+                                           NameKind kind) {
+    const std::u32string key = fileKey(typed);
+    for (const std::string& name : listed) {
+        if (name == typed || fileKey(name) != key) continue;
+        std::string text = "« " + forMessage(typed) + " » ne se distingue de « " + forMessage(name) +
+                           " », déjà dans la liste, que par les majuscules : sur un dossier partagé, "
+                           "les deux noms seraient le même fichier. ";
+        text += kind == NameKind::Pupil ? "Tapez un nom qui les distingue, par exemple « " +
+                                              forMessage(name) + " B. » avec l'initiale du nom de famille."
+                                        : "Choisissez la classe déjà dans la liste, ou un autre nom.";
+        return text;
+    }
+    return std::nullopt;
+}
+
 }  // namespace motavia::names

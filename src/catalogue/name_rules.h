@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace motavia::names {
 
@@ -32,6 +33,18 @@ std::optional<std::string> refusal(std::string_view name, NameKind kind);
 // that quotes it whole takes seconds to lay out and cannot be read.
 inline constexpr std::size_t kQuotedLength = 60;
 std::string forMessage(std::string_view text);
+
+// What names a file on a folder that ignores case (a Windows or Samba share,
+// a USB stick): the name with its letters in lower case, accents kept. Two
+// names with the same key ("Zoé", "ZOÉ") are one file there.
+std::u32string fileKey(std::string_view name);
+
+// nullopt when `typed` differs from every name of `listed` by more than case;
+// otherwise the French text of an "Erreur" box saying it would share a file
+// with the name it matches. For folders that ignore case only: elsewhere two
+// such names are two entries and two files.
+std::optional<std::string> caseOnlyRefusal(std::string_view typed, const std::vector<std::string>& listed,
+                                           NameKind kind);
 
 // Order of the dialogs' lists: alphabetical for a French reader (case and
 // accents set aside), then exact text to keep distinct names apart.

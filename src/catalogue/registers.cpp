@@ -1,6 +1,9 @@
 #include "catalogue/registers.h"
 
+#include <algorithm>
+
 #include "catalogue/folder_lock.h"
+#include "catalogue/name_rules.h"
 
 namespace motavia::registers {
 
@@ -84,6 +87,69 @@ std::optional<DefaultPupil> readDefaultPupil(const std::filesystem::path& folder
     if (!read.lines.empty()) who.className = read.lines[0];
     if (read.lines.size() > 1) who.pupil = read.lines[1];
     return who;
+}
+
+std::vector<ClassPupil> allPupils(const std::filesystem::path& folder) {
+    std::vector<ClassPupil> all;
+    const textfile::Lines classes = read(kClassRegister, folder);
+    for (const std::string& className : classes.lines) {
+        if (className.empty() || names::refusal(className, names::NameKind::Class)) continue;
+        if (std::any_of(all.begin(), all.end(),
+                        [&](const ClassPupil& p) { return p.className == className; }))
+            continue;  // a class listed twice
+        for (std::string& pupil : read(pupilRegisterFile(className), folder).lines)
+            if (!pupil.empty()) all.push_back({className, std::move(pupil)});
+    }
+    return all;
+}
+
+std::vector<ClassPupil> sharingResultsFile(const std::vector<ClassPupil>& all, std::string_view className,
+                                           std::string_view pupil, bool ignoreCase) {
+    std::vector<ClassPupil> sharing;
+    const std::u32string key = names::fileKey(pupil);
+    for (const ClassPupil& p : all)
+        if (p.className != className && (p.pupil == pupil || (ignoreCase && names::fileKey(p.pupil) == key)))
+            sharing.push_back(p);
+    return sharing;
+}
+
+std::vector<ClassPupil> sharingWithClass(const std::vector<ClassPupil>& all, std::string_view className,
+                                         bool ignoreCase) {
+    std::vector<ClassPupil> sharing;
+    for (const ClassPupil& p : all) {
+        if (p.className != className) continue;
+        for (ClassPupil& other : sharingResultsFile(all, className, p.pupil, ignoreCase))
+            if (std::find(sharing.begin(), sharing.end(), other) == sharing.end())
+                sharing.push_back(std::move(other));
+    }
+    return sharing;
+}
+
+std::string sharedFilesWarning(const std::vector<ClassPupil>& others, bool deleting) {
+    std::string text = "Attention : " + std::string(others.size() == 1 ? "un élève" : "des élèves") +
+                       " d'une autre classe " + (others.size() == 1 ? "porte" : "portent") +
+                       " le même nom, et les résultats sont enregistrés sous le nom de l'élève seul : " +
+                       listForMessage(others) + ". ";
+    text += deleting ? "Leurs résultats sont dans les mêmes fichiers et seront effacés aussi."
+                     : "Les séries montrées ici sont aussi les leurs.";
+    return text;
+}
+
+std::string listForMessage(const std::vector<ClassPupil>& pupils) {
+    std::string text;
+    for (std::size_t i = 0; i < pupils.size(); ++i) {
+        if (i > 0) text += i + 1 == pupils.size() ? " et " : ", ";
+        text +=
+            "« " + names::forMessage(pupils[i].pupil) + " » (" + names::forMessage(pupils[i].className) + ")";
+    }
+    return text;
+}
+
+std::string sharedNameRefusal(std::string_view pupil, const std::vector<ClassPupil>& others) {
+    return "Un élève d'une autre classe a déjà ce nom : " + listForMessage(others) +
+           ". Les résultats sont enregistrés sous le nom de l'élève seul, donc les deux élèves "
+           "partageraient le même fichier de résultats. Tapez un nom qui les distingue, par exemple « " +
+           names::forMessage(pupil) + " B. » avec l'initiale du nom de famille.";
 }
 
 }  // namespace motavia::registers

@@ -57,6 +57,41 @@ struct Removal {
 Removal removeName(std::string_view fileName, std::string_view name,
                    const std::filesystem::path& folder = {});
 
+// A pupil as a class's register lists it.
+struct ClassPupil {
+    std::string className;
+    std::string pupil;
+    bool operator==(const ClassPupil&) const = default;
+};
+
+// Every pupil of every class of CLASSES.txt, class by class in its order,
+// each in the order of its register. Registers that are missing or cannot be
+// read, class names that may not name a file and empty lines are passed over.
+std::vector<ClassPupil> allPupils(const std::filesystem::path& folder = {});
+
+// The pupils of classes other than `className` whose results file is
+// `pupil`'s (results files are named by the pupil alone): the same name, and
+// where the folder ignores case (`ignoreCase`, see textfile::ignoresCase) one
+// that differs only in case.
+std::vector<ClassPupil> sharingResultsFile(const std::vector<ClassPupil>& all, std::string_view className,
+                                           std::string_view pupil, bool ignoreCase);
+
+// The same for every pupil of `className`.
+std::vector<ClassPupil> sharingWithClass(const std::vector<ClassPupil>& all, std::string_view className,
+                                         bool ignoreCase);
+
+// "« Lucas » (CE1), « LUCAS » (CM2)": the pupils and their classes, for a message.
+std::string listForMessage(const std::vector<ClassPupil>& pupils);
+
+// The French text that refuses a new pupil `pupil` of `className` whose
+// results file a pupil of another class already has (`others`, not empty).
+std::string sharedNameRefusal(std::string_view pupil, const std::vector<ClassPupil>& others);
+
+// The warning a deletion's confirmation or a class's results add when pupils
+// of other classes (`others`, not empty) share results files with the pupils
+// concerned: "Attention : …".
+std::string sharedFilesWarning(const std::vector<ClassPupil>& others, bool deleting);
+
 struct DefaultPupil {
     std::string className;
     std::string pupil;

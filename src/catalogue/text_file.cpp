@@ -568,6 +568,23 @@ int retryWhileBusy(const std::filesystem::path& file, const std::function<int()>
 }
 
 bool onNetworkFolder(const std::filesystem::path& file) { return networkKind(fileSystemOf(file)); }
+
+bool ignoresCase(const std::filesystem::path& folder) {
+    const std::filesystem::path probe = temporaryNameFor(inFolder(folder, "motavia-case"));
+    Descriptor fd(::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!fd.valid()) return onNetworkFolder(probe);
+    fd.close();
+    std::string upper = probe.filename().string();
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    struct ::stat asMade {};
+    struct ::stat asUpper {};
+    const bool same = ::lstat(probe.c_str(), &asMade) == 0 &&
+                      ::lstat((probe.parent_path() / upper).c_str(), &asUpper) == 0 &&
+                      asMade.st_ino == asUpper.st_ino && asMade.st_dev == asUpper.st_dev;
+    textfile::remove(probe);
+    return same;
+}
 std::string thisComputer() {
     // The identity of this boot of this computer, and of the space of process
     // numbers this process lives in (a container has its own): together they

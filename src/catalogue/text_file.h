@@ -195,6 +195,13 @@ int retryWhileBusy(const std::filesystem::path& file, const std::function<int()>
 // (SMB, NFS, smbnetfs…), where other computers may hold files open.
 bool onNetworkFolder(const std::filesystem::path& file);
 
+// True when `folder` ("" = the current directory) takes names that differ
+// only in case for one file, as Windows and Samba shares and USB sticks do:
+// found by making a file there and looking for it under its name in upper
+// case. A folder where no file can be made counts as ignoring case when it is
+// a network folder.
+bool ignoresCase(const std::filesystem::path& folder);
+
 // Writes all of `bytes` to an open file descriptor, going on after partial
 // writes and interrupted calls; false on any error.
 bool writeAll(int fd, std::string_view bytes);

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "catalogue/folder_lock.h"
+#include "catalogue/name_rules.h"
 #include "catalogue/threshold.h"
 #include "other_processes.h"
 #include "temp_folder.h"
@@ -408,6 +409,61 @@ TEST(Threshold, ReadsTheLeadingNumber) {
     }
     TempFolder none;
     EXPECT_EQ(threshold::readThreshold(none.path()), 0);
+}
+
+// Results files are named by the pupil alone, and a share that ignores case
+// makes names that differ only in case one file.
+TEST(SharedResultsFiles, NamesThatAreOneFileOnAShare) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"Zoé", "ZOÉ", true},     {"Lucas", "lucas", true}, {"Œil-de-Lynx", "œil-de-lynx", true},
+        {"ŸVES", "ÿves", true},   {"Léa", "Lea", false},    {"Lucas", "Lucas B.", false},
+        {"ÉMILE", "émile", true}, {"×", "÷", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(names::fileKey(c.a) == names::fileKey(c.b), c.same) << c.a << " / " << c.b;
+
+    EXPECT_EQ(names::caseOnlyRefusal("Zoé", {"Ana", "Zoé"}, names::NameKind::Pupil), std::nullopt);
+    EXPECT_EQ(names::caseOnlyRefusal("Zo", {"Ana", "Zoé"}, names::NameKind::Pupil), std::nullopt);
+    const auto refused = names::caseOnlyRefusal("ZOÉ", {"Ana", "Zoé"}, names::NameKind::Pupil);
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find("« Zoé B. »"), std::string::npos) << *refused;
+    EXPECT_TRUE(names::caseOnlyRefusal("cm1", {"CM1"}, names::NameKind::Class).has_value());
+}
+
+TEST(SharedResultsFiles, PupilsOfOtherClassesWithTheSameFile) {
+    TempFolder dir;
+    putBytes(dir / "CLASSES.txt", "CM1\r\nCE1\r\n../x\r\nCE2\r\nCM1\r\n");
+    putBytes(dir / "ELEVESCM1.txt", "Lucas\r\nAlice\r\n\r\n");
+    putBytes(dir / "ELEVESCE1.txt", "LUCAS\r\nZo\xE9\r\n");
+    putBytes(dir / "ELEVESCE2.txt", "Alice\r\nLucas\r\n");
+
+    const auto all = allPupils(dir.path());
+    EXPECT_EQ(all, (std::vector<ClassPupil>{{"CM1", "Lucas"},
+                                            {"CM1", "Alice"},
+                                            {"CE1", "LUCAS"},
+                                            {"CE1", "Zoé"},
+                                            {"CE2", "Alice"},
+                                            {"CE2", "Lucas"}}));
+    // On a folder that ignores case, "LUCAS" is Lucas's file too.
+    EXPECT_EQ(sharingResultsFile(all, "CM1", "Lucas", true),
+              (std::vector<ClassPupil>{{"CE1", "LUCAS"}, {"CE2", "Lucas"}}));
+    EXPECT_EQ(sharingResultsFile(all, "CM1", "Lucas", false), (std::vector<ClassPupil>{{"CE2", "Lucas"}}));
+    EXPECT_TRUE(sharingResultsFile(all, "CE1", "Zoé", true).empty());
+    EXPECT_EQ(sharingWithClass(all, "CE1", true),
+              (std::vector<ClassPupil>{{"CM1", "Lucas"}, {"CE2", "Lucas"}}));
+    EXPECT_TRUE(sharingWithClass(all, "CE1", false).empty());
+    // A local folder of this computer tells case apart.
+    EXPECT_FALSE(textfile::ignoresCase(dir.path()));
+    EXPECT_EQ(storedUnder(dir.path()).size(), 4u);  // the probe is gone
+    EXPECT_EQ(
+        sharedFilesWarning({{"CE1", "LUCAS"}}, true),
+        "Attention : un élève d'une autre classe porte le même nom, et les résultats sont enregistrés "
+        "sous le nom de l'élève seul : « LUCAS » (CE1). Leurs résultats sont dans les mêmes fichiers et "
+        "seront effacés aussi.");
 }
 
 }  // namespace

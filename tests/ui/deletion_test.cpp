@@ -146,6 +146,39 @@ TEST(ResultsDeletionMenus, ChosenPupilOkAndCancel) {
     }
 }
 
+// A folder written before names were checked across classes may hold two
+// pupils of one name in two classes, who share one results file: both
+// confirmations say so before anything is deleted.
+TEST(ResultsDeletionMenus, ConfirmationsSayWhenAnotherClassSharesTheFiles) {
+    const struct {
+        const char* what;
+        bool wholeClass;
+        const char* question;
+    } cases[] = {
+        {"the chosen pupil", false, "Voulez-vous réellement effacer les résultats de Bob ?"},
+        {"the class", true,
+         "Voulez-vous réellement effacer les résultats de tous les élèves de cette classe ?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Program p(false);
+        p.folder.write(u"ELEVESCE2.txt"_s, "Bob\r\nDan\r\n");
+        p.startAsTeacher();
+        p.choose("CM1", "Bob");
+        if (c.wholeClass)
+            deleteClassResults(*p.session);
+        else
+            deleteChosenPupilResults(*p.session);
+        p.expectOneMessage(
+            messages::Kind::Confirmation, u"Confirmation"_s,
+            QString::fromUtf8(c.question) %
+                u"\n\nAttention : un élève d'une autre classe porte le même nom, et les "
+                u"résultats sont enregistrés sous le nom de l'élève seul : « Bob » (CE2). Leurs "
+                u"résultats sont dans les mêmes fichiers et seront effacés aussi."_s);
+        EXPECT_EQ(p.folder.read(u"Bob.txt"_s), "bob\r\n");
+    }
+}
+
 TEST(ResultsDeletionMenus, ClassOkAndCancel) {
     for (const bool answer : {true, false}) {
         SCOPED_TRACE(answer ? "OK" : "Cancel");

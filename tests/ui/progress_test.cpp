@@ -177,6 +177,22 @@ TEST_F(ProgressWindows, TableWithoutUnreadableLinesSaysNothingUnderIt) {
     EXPECT_TRUE(child<QLabel>(w, u"lblIllisibles"_s)->isHidden());
 }
 
+// Two pupils of one name in two classes share one results file: the table
+// says so, since the series it shows are the other child's too.
+TEST_F(ProgressWindows, TableSaysWhenAPupilOfAnotherClassSharesAResultsFile) {
+    write("CLASSES.txt", {"CE1", "CM1 B"});
+    write("ELEVESCE1.txt", {"Bruno", "Zoé"});
+    QWidget* w = openTable();
+    ASSERT_NE(w, nullptr);
+    auto* note = child<QLabel>(w, u"lblIllisibles"_s);
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_EQ(
+        str(note->text()),
+        "2 lignes illisibles\nAttention : un élève d'une autre classe porte le même nom, et les résultats "
+        "sont enregistrés sous le nom de l'élève seul : « Bruno » (CE1). Les séries montrées ici sont "
+        "aussi les leurs.");
+}
+
 TEST_F(ProgressWindows, HeadingsSortTheRowsAndGiveBackTheRegisterOrder) {
     QWidget* w = openTable();
     ASSERT_NE(w, nullptr);

@@ -276,6 +276,38 @@ TEST_F(Dialogs, PupilsAddedAreStoredAtOk) {
     EXPECT_FALSE(start->action(u"mnuLectRésultElève"_s)->isEnabled());  // Zoé has no results file
 }
 
+// Results files are named by the pupil alone: a new pupil whose name a pupil
+// of another class already has is refused, with a way to tell them apart, and
+// is not stored. This folder tells upper from lower case, so names that
+// differ only in case are two files and two pupils here.
+TEST_F(Dialogs, ANewPupilMayNotShareAnotherPupilsResultsFile) {
+    folder.write(u"CLASSES.txt"_s, "CE1\r\nCM1\r\n");
+    folder.write(u"ELEVESCE1.txt"_s, "Lucas\r\n");
+    folder.write(u"ELEVESCM1.txt"_s, "Zo\xE9\r\n");
+    startProgram();
+    chooseClass(u"CM1"_s);
+    trigger(u"mnuEntChoixElève"_s);
+    QWidget* d = dialog(kPupilDialog);
+    ASSERT_NE(d, nullptr);
+    type(d, u"Lucas"_s);
+    press(d, u"cmdAjouter"_s);
+    EXPECT_EQ(lastMessage(),
+              "Un élève d'une autre classe a déjà ce nom : « Lucas » (CE1). Les résultats sont enregistrés "
+              "sous le nom de l'élève seul, donc les deux élèves partageraient le même fichier de résultats. "
+              "Tapez un nom qui les distingue, par exemple « Lucas B. » avec l'initiale du nom de famille.");
+    EXPECT_EQ(listed(d), QStringList{u"Zoé"_s});
+
+    folder.messages.clear();
+    for (const QString& name : {u"Lucas B."_s, u"LUCAS"_s, u"ZOÉ"_s}) {
+        type(d, name);
+        press(d, u"cmdAjouter"_s);
+    }
+    EXPECT_TRUE(folder.messages.empty()) << lastMessage();
+    clickName(d, u"Lucas B."_s);
+    press(d, u"cmdOK"_s);
+    EXPECT_EQ(folder.read(u"ELEVESCM1.txt"_s), "LUCAS\r\nLucas B.\r\nZO\xC9\r\nZo\xE9\r\n");
+}
+
 TEST_F(Dialogs, PupilResultsEntryFollowsTheResultsFile) {
     folder.write(u"L\xE9o.txt"_s, "   3        \r\n");
     startProgram();

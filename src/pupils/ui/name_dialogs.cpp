@@ -91,11 +91,26 @@ void NameDialog::onAdd() {
         messages::error(this, m_texts.nothingTyped);
     } else if (const auto why = names::refusal(typed.toStdString(), m_texts.kind)) {
         messages::error(this, qs(*why));
+    } else if (const auto same =
+                   textfile::ignoresCase(m_session.state().folder())
+                       ? names::caseOnlyRefusal(typed.toStdString(), listedNames(), m_texts.kind)
+                       : std::nullopt) {
+        messages::error(this, qs(*same));
+    } else if (const auto taken = addRefusal(typed)) {
+        messages::error(this, *taken);
     } else {
         m_combo->addSorted(typed);
         m_added.push_back(typed.toStdString());
     }
     m_combo->clearText();
+}
+
+std::optional<QString> NameDialog::addRefusal(const QString&) const { return std::nullopt; }
+
+std::vector<std::string> NameDialog::listedNames() const {
+    std::vector<std::string> listed;
+    for (const QString& name : m_combo->items()) listed.push_back(name.toStdString());
+    return listed;
 }
 
 void NameDialog::onOk() {
@@ -225,6 +240,17 @@ PupilDialog::PupilDialog(Session& session, QWidget* caller)
                                   qs(*why) % u" Les élèves ajoutés ne seront pas retenus."_s);
     else
         openRegister(registers::pupilRegisterFile(m_class.toStdString()), u"La liste des élèves"_s);
+}
+
+std::optional<QString> PupilDialog::addRefusal(const QString& typed) const {
+    // Results files are named by the pupil alone: a pupil of another class
+    // with this name would share this one's results.
+    const std::string pupil = typed.toStdString();
+    const std::filesystem::path& folder = m_session.state().folder();
+    const auto others = registers::sharingResultsFile(registers::allPupils(folder), m_class.toStdString(),
+                                                      pupil, textfile::ignoresCase(folder));
+    if (others.empty()) return std::nullopt;
+    return qs(registers::sharedNameRefusal(pupil, others));
 }
 
 void PupilDialog::takeChoice(const QString& name) {

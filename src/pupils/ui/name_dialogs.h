@@ -3,6 +3,8 @@
 // they are open and can only be left by a successful OK.
 #pragma once
 
+#include <optional>
+
 #include <QColor>
 #include <QDialog>
 #include <QPointer>
@@ -55,6 +57,8 @@ protected:
     void openRegister(const std::string& file, const QString& listName);
     // Fills the list.
     void loadNames(const std::vector<std::string>& names);
+    // The names the list shows now.
+    std::vector<std::string> listedNames() const;
     // Adds the names added with "Ajouter" to the register, under the working
     // folder's lock and in the list's order, so that another copy of the
     // program adding names at the same time loses none. Writes nothing when no
@@ -64,6 +68,9 @@ protected:
     // Does the work of a successful OK with the chosen name; the dialog closes
     // after it.
     virtual void takeChoice(const QString& name) = 0;
+    // Why a typed name may not be added beyond the rules every list has;
+    // nullopt when it may.
+    virtual std::optional<QString> addRefusal(const QString& typed) const;
     // Leaves for good: the dialog closes after this.
     void finish();
 
@@ -106,6 +113,7 @@ public:
 
 private:
     void takeChoice(const QString& name) override;
+    std::optional<QString> addRefusal(const QString& typed) const override;
 
     QString m_class;
     QPointer<QWidget> m_caller;

@@ -24,6 +24,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/name_rules.h"
+#include "catalogue/registers.h"
 #include "catalogue/results_files.h"
 #include "catalogue/status_text.h"
 #include "catalogue/text_file.h"
@@ -338,7 +339,14 @@ ClassTableWindow::ClassTableWindow(Session& session)
         note = u"1 ligne illisible"_s;
     else if (unreadable > 1)
         note = u"%1 lignes illisibles"_s.arg(unreadable);
+    // Results files are named by the pupil alone: a pupil of the same name in
+    // another class has his or her series in the same file.
+    if (const auto others = registers::sharingWithClass(registers::allPupils(folder), className.toStdString(),
+                                                        textfile::ignoresCase(folder));
+        !others.empty())
+        note += (note.isEmpty() ? u""_s : u"\n"_s) % qs(registers::sharedFilesWarning(others, false));
     QLabel* unreadableLabel = makeLabel(this, u"lblIllisibles"_s, note, QRect());
+    unreadableLabel->setWordWrap(true);
     unreadableLabel->setFont(programFont(14, true));
     unreadableLabel->setVisible(!note.isEmpty());
     layout->addWidget(unreadableLabel);

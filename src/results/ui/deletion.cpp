@@ -1,5 +1,6 @@
 #include "results/ui/deletion.h"
 
+#include "catalogue/registers.h"
 #include "platform/ui/look.h"
 #include "platform/ui/message_box.h"
 #include "results/deletion.h"
@@ -27,9 +28,14 @@ void deleteChosenPupilResults(Session& session) {
         messages::error(session.startWindow(), qs(*refusal));
         return;
     }
-    if (!messages::confirm(session.startWindow(),
-                           u"Voulez-vous réellement effacer les résultats de "_s % qs(pupil) % u" ?"_s))
-        return;
+    // Results files are named by the pupil alone: a pupil of the same name in
+    // another class loses the same file.
+    const std::filesystem::path& here = session.state().folder();
+    const auto others = registers::sharingResultsFile(
+        registers::allPupils(here), session.state().currentClass(), pupil, textfile::ignoresCase(here));
+    QString question = u"Voulez-vous réellement effacer les résultats de "_s % qs(pupil) % u" ?"_s;
+    if (!others.empty()) question += u"\n\n"_s % qs(registers::sharedFilesWarning(others, true));
+    if (!messages::confirm(session.startWindow(), question)) return;
     // Planned after the answer: the folder may have changed while the question was up.
     const std::filesystem::path folder = session.state().folder();
     const results::DeletionReport report =
@@ -45,10 +51,12 @@ void deleteClassResults(Session& session) {
         messages::error(session.startWindow(), qs(*refusal));
         return;
     }
-    if (!messages::confirm(
-            session.startWindow(),
-            u"Voulez-vous réellement effacer les résultats de tous les élèves de cette classe ?"_s))
-        return;
+    const std::filesystem::path& here = session.state().folder();
+    const auto others =
+        registers::sharingWithClass(registers::allPupils(here), className, textfile::ignoresCase(here));
+    QString question = u"Voulez-vous réellement effacer les résultats de tous les élèves de cette classe ?"_s;
+    if (!others.empty()) question += u"\n\n"_s % qs(registers::sharedFilesWarning(others, true));
+    if (!messages::confirm(session.startWindow(), question)) return;
     session.change([](session::SessionState& s) { s.classResultsDeletionConfirmed(); });
     const std::filesystem::path folder = session.state().folder();
     const results::DeletionReport report =
