@@ -6,10 +6,15 @@
 
 #include <cstdlib>
 
+#include "save_loop.h"
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     QApplication app(argc, argv);
+    // Started again by the kill test, as the program it kills.
+    if (const char* folder = std::getenv("MOTAVIA_TEST_SAVE_LOOP"))
+        return motavia::testing::saveForever(folder);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
