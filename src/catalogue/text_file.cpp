@@ -577,11 +577,11 @@ bool ignoresCase(const std::filesystem::path& folder) {
     std::string upper = probe.filename().string();
     for (char& c : upper)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    struct ::stat asMade {};
+    // The probe's name holds random letters: a file found under that name in
+    // upper case is the probe itself. (Its inode cannot tell: a FUSE client
+    // may number each name it is asked for on its own.)
     struct ::stat asUpper {};
-    const bool same = ::lstat(probe.c_str(), &asMade) == 0 &&
-                      ::lstat((probe.parent_path() / upper).c_str(), &asUpper) == 0 &&
-                      asMade.st_ino == asUpper.st_ino && asMade.st_dev == asUpper.st_dev;
+    const bool same = ::lstat((probe.parent_path() / upper).c_str(), &asUpper) == 0;
     textfile::remove(probe);
     return same;
 }

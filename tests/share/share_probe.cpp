@@ -11,6 +11,8 @@
 //                                                  holding the lock
 //   share_probe check-registers FOLDER COUNT PREFIX...   every name there once, nothing else in the folder
 //   share_probe check-series FOLDER COUNT PUPIL...       every line there, whole and in order
+//   share_probe case FOLDER                        the folder takes "Zoé" and "ZOÉ" for one file, the
+//                                                  program finds so, and refuses "ZOÉ" in a second class
 //
 // Each run prints one line of figures; a check exits 1 and says what is wrong.
 #include <chrono>
@@ -175,6 +177,23 @@ int checkSeries(const fs::path& folder, int count, const std::vector<std::string
     return wrong == 0 && others == 0 ? 0 : 1;
 }
 
+// On a folder that ignores case, "Zoé.txt" and "ZOÉ.txt" are one file: the
+// program must find so, and refuse "ZOÉ" in another class than Zoé's.
+int checkCase(const fs::path& folder) {
+    const bool ignores = textfile::ignoresCase(folder);
+    textfile::writeLines(folder / "CLASSES.txt", {"CM1", "CE1"});
+    textfile::writeLines(folder / "ELEVESCM1.txt", {"Zoé"});
+    textfile::appendLine(folder / textfile::pathOf(catalogue::resultsFileName("Zoé")), "un");
+    textfile::appendLine(folder / textfile::pathOf(catalogue::resultsFileName("ZOÉ")), "deux");
+    const auto lines =
+        textfile::readLines(folder / textfile::pathOf(catalogue::resultsFileName("Zoé"))).lines;
+    const bool oneFile = lines == std::vector<std::string>{"un", "deux"};
+    const auto sharing = registers::sharingResultsFile(registers::allPupils(folder), "CE1", "ZOÉ", ignores);
+    const bool refused = sharing == std::vector<registers::ClassPupil>{{"CM1", "Zoé"}};
+    std::printf("check case: ignores-case=%d one-file=%d refused=%d\n", ignores, oneFile, refused);
+    return ignores && oneFile && refused ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -190,6 +209,7 @@ int main(int argc, char* argv[]) {
         return checkRegisters(args[1], std::atoi(args[2].c_str()), {args.begin() + 3, args.end()});
     if (args.size() >= 4 && args[0] == "check-series")
         return checkSeries(args[1], std::atoi(args[2].c_str()), {args.begin() + 3, args.end()});
+    if (args.size() >= 2 && args[0] == "case") return checkCase(args[1]);
     std::fprintf(stderr, "usage: see the head of share_probe.cpp\n");
     return 2;
 }

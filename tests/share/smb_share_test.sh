@@ -173,6 +173,11 @@ killed_ok=yes
 "${second[@]}" "$probe" patient "$share2/arret" C 5 || killed_ok=""
 "$probe" check-registers "$root/share/arret" 5 C || killed_ok=""
 
+echo "-- noms qui ne diffèrent que par les majuscules"
+mkdir "$root/share/casse"
+case_ok=yes
+"$probe" case "$share1/casse" || case_ok=""
+
 echo "-- pannes : partage en lecture seule, disque plein, serveur arrêté"
 failures_ok=yes
 # Each refusal is reported (never counted as added or recorded), the files
@@ -216,6 +221,7 @@ cmp -s "$root/share/deux/CLASSES.txt" "$root/classes.before" || { echo "CLASSES.
 [ -n "$registers_ok" ] || fail "des noms ajoutés par deux ordinateurs sont perdus, refusés ou doublés"
 [ -n "$series_ok" ] || fail "des séries enregistrées par deux ordinateurs sont perdues ou abîmées"
 [ -n "$failures_ok" ] || fail "une panne du partage est passée pour une réussite, ou a abîmé un fichier"
+[ -n "$case_ok" ] || fail "« Zoé » et « ZOÉ », un seul fichier sur le partage, ne sont pas reconnus comme tels"
 [ -n "$killed_ok" ] || fail "le verrou d'un ordinateur arrêté net bloque les autres ou perd des noms"
 ratio="$(awk -v p="$pair" -v s="$single" 'BEGIN { printf "%.2f", p / s }')"
 echo "rapport deux ordinateurs / un seul : $ratio"
