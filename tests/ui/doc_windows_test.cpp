@@ -21,6 +21,7 @@
 #include "pupils/password.h"
 #include "session/ui/session.h"
 #include "start/ui/start_window.h"
+#include "platform/ui/look.h"
 #include "ui_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -104,7 +105,7 @@ TEST_F(DocWindows, DocumentationCaptionAndLook) {
     QWidget* doc = documentation();
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(str(doc->windowTitle()), "MOTAVIA   2007         Documentation");
-    EXPECT_EQ(doc->palette().color(QPalette::Window), QColor(0x80, 0x40, 0x00));
+    EXPECT_EQ(backgroundColour(doc), QColor(0x80, 0x40, 0x00));
     EXPECT_EQ(doc->minimumSize(), QSize(790, 564));
     EXPECT_EQ(doc->maximumSize(), QSize(790, 564));
     // A title bar with the caption only.
@@ -271,7 +272,7 @@ TEST_F(AboutWindow, CaptionTextsAndLook) {
     QWidget* box = about();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(str(box->windowTitle()), "A propos ");
-    EXPECT_EQ(box->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(backgroundColour(box), QColor(Qt::white));
     EXPECT_EQ(box->minimumSize(), QSize(571, 520));
     EXPECT_EQ(box->maximumSize(), QSize(571, 520));
     const Qt::WindowFlags flags = box->windowFlags();

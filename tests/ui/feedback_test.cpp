@@ -13,6 +13,7 @@
 
 #include "platform/ui/shape.h"
 #include "platform/ui/sound.h"
+#include "platform/ui/look.h"
 #include "ui_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -147,7 +148,7 @@ TEST_F(FeedbackBravo, OpensAsABorderlessWindowOutsideTheTaskBar) {
     EXPECT_TRUE(w->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(w->windowType(), Qt::Tool);
     EXPECT_EQ(w->size(), QSize(500, 269));
-    EXPECT_EQ(str(w->palette().color(QPalette::Window).name()), "#ffffff");
+    EXPECT_EQ(str(backgroundColour(w).name()), "#ffffff");
 }
 
 TEST_F(FeedbackBravo, PlaysItsClipOnlyWhenSoundsAreOn) {
@@ -280,7 +281,7 @@ TEST_F(FeedbackEnd, ShowsFinInRedOnWhiteWithAGreenEdge) {
     EXPECT_TRUE(w->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(w->windowType(), Qt::Tool);
     EXPECT_EQ(w->size(), QSize(125, 77));
-    const QColor edge = w->palette().color(QPalette::Window);
+    const QColor edge = backgroundColour(w);
     EXPECT_GT(edge.green(), edge.red());
     EXPECT_GT(edge.green(), edge.blue());
 

@@ -172,7 +172,7 @@ TEST_F(LessonPageTest, EveryPageOpensInItsStartView) {
             EXPECT_EQ(str(page->windowTitle()), row.caption);
             EXPECT_EQ(page->minimumSize(), QSize(792, 577));
             EXPECT_EQ(page->maximumSize(), QSize(792, 577));
-            EXPECT_EQ(page->palette().color(QPalette::Window), QColor(0xC0, 0xFF, 0xFF));
+            EXPECT_EQ(backgroundColour(page), QColor(0xC0, 0xFF, 0xFF));
             EXPECT_EQ(page->windowModality(), Qt::NonModal);
             expectShows(page, lessons::PageState(row, extended));
             page->close();  // the title bar's close box
@@ -498,7 +498,7 @@ TEST_F(RulesWindowTest, LooksLikeAnIndexOfTheLessons) {
     QWidget* w = rules();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(str(w->windowTitle()), "MOTAVIA     Règles");
-    EXPECT_EQ(w->palette().color(QPalette::Window), QColor(0x80, 0x40, 0x00));
+    EXPECT_EQ(backgroundColour(w), QColor(0x80, 0x40, 0x00));
     EXPECT_EQ(w->minimumSize(), QSize(792, 577));
     EXPECT_EQ(w->maximumSize(), QSize(792, 577));
     auto* title = child<QLabel>(w, u"lblTitre"_s);

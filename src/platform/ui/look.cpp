@@ -1,6 +1,9 @@
 #include "platform/ui/look.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 
 using namespace Qt::StringLiterals;
@@ -15,12 +18,38 @@ QFont programFont(qreal pointSize, bool bold, bool italic) {
     return font;
 }
 
+namespace {
+
+constexpr const char* kBackground = "motaviaBackground";
+
+// Fills the part of a widget about to be painted with its background colour;
+// the widget's own painting follows.
+class BackgroundPainter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            const QColor colour = widget->property(kBackground).value<QColor>();
+            if (colour.isValid()) {
+                QPainter painter(widget);
+                painter.fillRect(static_cast<QPaintEvent*>(event)->rect(), colour);
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
 void paintBackground(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
+    static BackgroundPainter* const painter = new BackgroundPainter(QCoreApplication::instance());
+    widget->setProperty(kBackground, colour);
+    widget->installEventFilter(painter);
+    widget->update();
 }
+
+QColor backgroundColour(const QWidget* widget) { return widget->property(kBackground).value<QColor>(); }
 
 void prepareWindow(QWidget* window, const QString& name, const QString& caption, const QColor& background) {
     window->setObjectName(name);

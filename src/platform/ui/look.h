@@ -32,8 +32,14 @@ inline const QColor kBrown{128, 64, 0};
 // Font of every text of the program's windows (Times New Roman), at any size.
 QFont programFont(qreal pointSize, bool bold = false, bool italic = false);
 
-// Fills a widget's background with a colour.
+// Fills a widget's background with a colour, painted before the widget's own
+// painting. The colour is not put in the widget's palette: a palette of its
+// own gets a new cache key each time it is set, and the style then draws and
+// keeps every button's pixmaps again for each window (88 KB a window, up to
+// its 10 MB limit), while a pupil opens dozens of windows in a morning.
 void paintBackground(QWidget* widget, const QColor& colour);
+// The colour paintBackground gave the widget; invalid when none.
+QColor backgroundColour(const QWidget* widget);
 
 // What every window of the program starts with: its name and caption, the
 // program's font, a plain background, and closing for good.
