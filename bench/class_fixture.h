@@ -3,6 +3,8 @@
 // reader of the same bytes does, the baseline they are measured against.
 #pragma once
 
+#include "paired.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -70,35 +72,14 @@ inline std::size_t getlineBaseline() {
 }
 
 // Runs `measured` (which returns false when its result is wrong; `wrong` then
-// says why) and the baseline alternately in the current folder, times both,
-// and gives the baseline's time and the ratio as counters; `tidy` runs after
-// each measured run, untimed.
+// says why) and the baseline in interleaved rounds in the current folder
+// (see paired.h: CPU time, the median of the rounds' ratios as "ratio");
+// `tidy` runs after each measured run, untimed.
 inline void compareWithBaseline(
     benchmark::State& state, const std::function<bool()>& measured, const char* wrong,
     const std::function<void()>& tidy = [] {}) {
-    double measuredSeconds = 0.0;
-    double baselineSeconds = 0.0;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        benchmark::DoNotOptimize(getlineBaseline());
-        baselineSeconds += secondsSince(start);
-
-        start = Clock::now();
-        const bool right = measured();
-        const double seconds = secondsSince(start);
-        tidy();
-        if (!right) {
-            state.SkipWithError(wrong);
-            break;
-        }
-        measuredSeconds += seconds;
-        state.SetIterationTime(seconds);
-    }
-    const auto iterations = static_cast<double>(state.iterations());
-    if (iterations > 0 && baselineSeconds > 0.0) {
-        state.counters["getline_ms"] = baselineSeconds / iterations * 1e3;
-        state.counters["ratio_to_getline"] = measuredSeconds / baselineSeconds;
-    }
+    pairedRounds(
+        state, "getline", [] { benchmark::DoNotOptimize(getlineBaseline()); }, measured, wrong, tidy);
 }
 
 }  // namespace motavia::bench

@@ -1,17 +1,23 @@
 // Opening an exercise window (read its word list, draw the first item, show
-// it) against showing a bare window of the same size, in the same run.
+// it) against showing a bare window of the same size, in interleaved rounds
+// (bench/paired.h). And the heap an exercise window leaves behind when it is
+// closed: a pupil opens dozens in a morning on one classroom computer.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPixmapCache>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <memory>
 #include <string>
 
 #include "catalogue/text_file.h"
 #include "exercise/ui/exercise_window.h"
+#include "paired.h"
 #include "session/ui/session.h"
 #include "start/ui/start_window.h"
 
@@ -37,30 +43,56 @@ private:
     QTemporaryDir m_dir;
 };
 
-void BM_Baseline_BareWidget(benchmark::State& state) {
-    BenchFolder folder;
-    for (auto _ : state) {
-        auto* window = new QWidget(nullptr, Qt::Window);
-        window->setFixedSize(900, 500);
-        window->show();
-        QApplication::processEvents();
-        delete window;
-    }
+void showBareWindow() {
+    auto* window = new QWidget(nullptr, Qt::Window);
+    window->setFixedSize(900, 500);
+    window->show();
+    QApplication::processEvents();
+    delete window;
+}
+
+bool openAndClose(motavia::ui::Session& session) {
+    motavia::ui::ExerciseWindow* window = motavia::ui::ExerciseWindow::open(session, QStringLiteral("3"));
+    if (!window) return false;
+    window->show();
+    QApplication::processEvents();
+    delete window;
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
 }
 
 void BM_ExerciseWindow_Open(benchmark::State& state) {
     BenchFolder folder;
     motavia::ui::Session session;
     motavia::ui::StartWindow start(session);
+    motavia::bench::pairedRounds(
+        state, "bare_window", showBareWindow, [&] { return openAndClose(session); }, "no exercise window");
+}
+
+// The heap in use after 50 exercise windows opened and closed, against after
+// the first one (goal: it grows by at most 1 MB).
+void BM_ExerciseWindow_HeapGrowth(benchmark::State& state) {
+    BenchFolder folder;
+    motavia::ui::Session session;
+    motavia::ui::StartWindow start(session);
+    double growth = 0.0;
+    double cleared = 0.0;
     for (auto _ : state) {
-        motavia::ui::ExerciseWindow* window = motavia::ui::ExerciseWindow::open(session, QStringLiteral("3"));
-        window->show();
-        QApplication::processEvents();
-        delete window;
+        if (!openAndClose(session)) {
+            state.SkipWithError("no exercise window");
+            return;
+        }
+        const auto first = ::mallinfo2().uordblks;
+        for (int i = 1; i < 50; ++i) openAndClose(session);
+        growth = static_cast<double>(::mallinfo2().uordblks) - static_cast<double>(first);
+        QPixmapCache::clear();
+        cleared = static_cast<double>(::mallinfo2().uordblks) - static_cast<double>(first);
     }
+    state.counters["heap_growth_kb"] = growth / 1024.0;
+    state.counters["after_pixmap_cache_cleared_kb"] = cleared / 1024.0;
 }
 
 }  // namespace
 
-BENCHMARK(BM_Baseline_BareWidget);
-BENCHMARK(BM_ExerciseWindow_Open);
+BENCHMARK(BM_ExerciseWindow_Open)->UseManualTime();
+BENCHMARK(BM_ExerciseWindow_HeapGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);

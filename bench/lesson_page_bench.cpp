@@ -1,17 +1,21 @@
 // Opening the richest lesson page, frmAccGenAdjn (ten rich-text boxes), against a
-// bare window with as many empty text boxes at the same places, in the same run.
-// Each opening makes the page, shows it, lets it paint, and deletes it.
+// bare window with the same widgets at the same places (empty text boxes, and the
+// page's labels and buttons with their texts), in interleaved rounds of one benchmark
+// (bench/paired.h: CPU time, median of the rounds' ratios). Each opening makes the
+// page, shows it, lets it paint, and deletes it.
 //
-// Cold: the parsed-document cache is emptied before each opening, so every rule
-// file is read and parsed. Cached: the rule files were shown before, as when a
-// page is opened again or shares files with another. Goal: the cached opening
-// costs at most 1.5 times its baseline.
+// Cold: the parsed-document cache is emptied after each round, so every rule file is
+// read and parsed. Cached: the rule files were shown before, as when a page is opened
+// again or shares files with another. Goal: the cached opening costs at most 1.5
+// times its baseline.
 //
 // The rule files are the shipped ones (content/), copied into a temporary working
 // folder with a modification time an hour old, as installed files have.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QWidget>
@@ -24,6 +28,7 @@
 
 #include "lessons/lesson_pages.h"
 #include "lessons/ui/lesson_page.h"
+#include "paired.h"
 #include "platform/rtf_cache.h"
 #include "session/ui/session.h"
 
@@ -61,19 +66,28 @@ private:
     QTemporaryDir m_dir;
 };
 
-void BM_Baseline_LessonPageBare(benchmark::State& state) {
-    const Page& page = *motavia::lessons::findPage(kPageName);
-    for (auto _ : state) {
-        auto* window = new QWidget(nullptr, Qt::Window);
-        for (const motavia::lessons::Box& box : page.boxes) {
-            auto* edit = new QTextEdit(window);
-            edit->setGeometry(box.geometry.x, box.geometry.y, box.geometry.width, box.geometry.height);
-        }
-        window->setFixedSize(motavia::lessons::kPageWidth, motavia::lessons::kPageHeight);
-        window->show();
-        QApplication::processEvents();
-        delete window;
+// The baseline: a window with the page's boxes as empty text boxes, and its labels
+// and buttons with their texts, at their places.
+void showBarePage(const Page& page) {
+    auto* window = new QWidget(nullptr, Qt::Window);
+    for (const motavia::lessons::Label& label : page.labels) {
+        auto* widget = new QLabel(QString::fromStdString(label.text), window);
+        widget->setGeometry(label.geometry.x, label.geometry.y, label.geometry.width, label.geometry.height);
+        widget->setWordWrap(true);
     }
+    for (const motavia::lessons::Box& box : page.boxes) {
+        auto* edit = new QTextEdit(window);
+        edit->setGeometry(box.geometry.x, box.geometry.y, box.geometry.width, box.geometry.height);
+    }
+    for (const motavia::lessons::Button& button : page.buttons) {
+        auto* widget = new QPushButton(QString::fromStdString(button.text), window);
+        widget->setGeometry(button.geometry.x, button.geometry.y, button.geometry.width,
+                            button.geometry.height);
+    }
+    window->setFixedSize(motavia::lessons::kPageWidth, motavia::lessons::kPageHeight);
+    window->show();
+    QApplication::processEvents();
+    delete window;
 }
 
 void openPage(benchmark::State& state, bool cold) {
@@ -82,13 +96,19 @@ void openPage(benchmark::State& state, bool cold) {
     motavia::ui::Session session;
     motavia::rtf::DocumentCache::shared().clear();
     if (!cold) motavia::ui::LessonPage warmUp(session, page);  // reads and parses the files once
-    for (auto _ : state) {
-        if (cold) motavia::rtf::DocumentCache::shared().clear();
-        auto* window = new motavia::ui::LessonPage(session, page);
-        window->show();
-        QApplication::processEvents();
-        delete window;
-    }
+    motavia::bench::pairedRounds(
+        state, "bare_page", [&] { showBarePage(page); },
+        [&] {
+            auto* window = new motavia::ui::LessonPage(session, page);
+            window->show();
+            QApplication::processEvents();
+            delete window;
+            return true;
+        },
+        "",
+        [cold] {
+            if (cold) motavia::rtf::DocumentCache::shared().clear();
+        });
 }
 
 void BM_LessonPage_OpenCold(benchmark::State& state) { openPage(state, true); }
@@ -96,6 +116,5 @@ void BM_LessonPage_OpenCached(benchmark::State& state) { openPage(state, false);
 
 }  // namespace
 
-BENCHMARK(BM_Baseline_LessonPageBare)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LessonPage_OpenCold)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LessonPage_OpenCached)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LessonPage_OpenCold)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LessonPage_OpenCached)->UseManualTime()->Unit(benchmark::kMicrosecond);

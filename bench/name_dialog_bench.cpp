@@ -1,12 +1,14 @@
 // Opening the pupil dialog on a large class register (read the register, put
 // the names in French alphabetical order, fill the list, show the dialog),
-// against filling a bare list widget with the same names already sorted and
-// showing it. Both are timed in every iteration, one after the other, so that
-// the ratio compares like with like on the same machine state.
+// against the fastest plain list the toolkit has: a list view on a string
+// list model with rows of one height, given the same names already sorted,
+// and shown. Both run in interleaved rounds (bench/paired.h). Goal: the
+// dialog with 10,000 names costs at most twice the baseline.
 #include <QApplication>
 #include <QDir>
-#include <QListWidget>
+#include <QListView>
 #include <QStringList>
+#include <QStringListModel>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -21,13 +23,12 @@
 #include "catalogue/name_rules.h"
 #include "catalogue/registers.h"
 #include "catalogue/text_file.h"
+#include "paired.h"
 #include "pupils/ui/name_dialogs.h"
 #include "pupils/ui/simple_combo.h"
 #include "session/ui/session.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kClass = "CM1";
 
@@ -90,12 +91,6 @@ private:
     bool m_written = false;
 };
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The time is the dialog's; the baseline's time per iteration and the ratio
-// are given as counters.
 void BM_PupilDialog_Open(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     RegisterFolder folder(count);
@@ -107,38 +102,24 @@ void BM_PupilDialog_Open(benchmark::State& state) {
     motavia::ui::Session session;
     session.change([](motavia::session::SessionState& s) { s.classChosen(std::string(kClass)); });
 
-    double dialogSeconds = 0.0;
-    double baselineSeconds = 0.0;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        {
-            QListWidget list;
+    motavia::bench::pairedRounds(
+        state, "list_view",
+        [&] {
+            QStringListModel model(sorted);
+            QListView list;
+            list.setUniformItemSizes(true);
+            list.setModel(&model);
             list.resize(300, 250);
-            list.addItems(sorted);
             list.show();
             QApplication::processEvents();
-        }
-        baselineSeconds += secondsSince(start);
-
-        start = Clock::now();
-        {
+        },
+        [&] {
             motavia::ui::PupilDialog dialog(session, nullptr);
             dialog.show();
             QApplication::processEvents();
-            if (dialog.combo()->list()->count() != static_cast<int>(count)) {
-                state.SkipWithError("the dialog does not list every pupil");
-                break;
-            }
-        }
-        const double seconds = secondsSince(start);
-        dialogSeconds += seconds;
-        state.SetIterationTime(seconds);
-    }
-    const auto iterations = static_cast<double>(state.iterations());
-    if (iterations > 0 && baselineSeconds > 0.0) {
-        state.counters["list_widget_ms"] = baselineSeconds / iterations * 1e3;
-        state.counters["ratio_to_list_widget"] = dialogSeconds / baselineSeconds;
-    }
+            return dialog.combo()->items().size() == static_cast<qsizetype>(count);
+        },
+        "the dialog does not list every pupil");
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // How long the teacher waits after typing the password: one check of a line
 // stored by the program (Argon2id with its own limits). The goal is a check
 // well under 0.5 s, slow enough to make guessing costly but never a wait.
-// The time is also given as a ratio to one plain BLAKE2b hash of the same
-// password, measured in the same run, so that results from different machines
-// can be compared.
+// The time is also given as a ratio to 10,000 plain BLAKE2b hashes of the same
+// password, in interleaved rounds (bench/paired.h), so that results from
+// different machines can be compared.
 #include <benchmark/benchmark.h>
 
 #include <sodium.h>
@@ -16,25 +16,24 @@
 
 #include <unistd.h>
 
+#include "paired.h"
 #include "pupils/password.h"
 
 namespace {
 
 constexpr std::string_view kPassword = "Tableau noir 2";
 
-// Seconds per plain hash of the password, averaged over many hashes.
-double plainHashSeconds() {
-    constexpr int kHashes = 100'000;
+constexpr int kHashes = 10'000;
+
+// The baseline: 10,000 plain hashes of the password.
+void plainHashes() {
     std::array<unsigned char, crypto_generichash_BYTES> digest{};
-    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kHashes; ++i) {
         crypto_generichash(digest.data(), digest.size(),
                            reinterpret_cast<const unsigned char*>(kPassword.data()), kPassword.size(),
                            nullptr, 0);
         benchmark::DoNotOptimize(digest);
     }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / kHashes;
 }
 
 void BM_Password_Check(benchmark::State& state) {
@@ -47,18 +46,11 @@ void BM_Password_Check(benchmark::State& state) {
         return;
     }
     const motavia::pupils::PasswordSetting setting = motavia::pupils::readPasswordSetting(folder);
-    const double baseline = plainHashSeconds();
-
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) benchmark::DoNotOptimize(motavia::pupils::checkPassword(kPassword, setting));
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-
-    const double perCheck = elapsed.count() / static_cast<double>(state.iterations());
-    state.counters["plain_hash_us"] = baseline * 1e6;
-    state.counters["ratio_to_plain_hash"] = perCheck / baseline;
+    motavia::bench::pairedRounds(state, "plain_hashes_10000", plainHashes,
+                                 [&] { return motavia::pupils::checkPassword(kPassword, setting); });
     std::filesystem::remove_all(folder);
 }
 
 }  // namespace
 
-BENCHMARK(BM_Password_Check)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Password_Check)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -1,7 +1,9 @@
 // How long a title pane takes to fill, compared with the toolkit's own HTML import of
-// the same content in the same run. The ratio, not the absolute time, is the goal:
+// the same content, in interleaved rounds of one benchmark (bench/paired.h: CPU time,
+// the median of the rounds' ratios). The ratio, not the absolute time, is the goal:
 // loading one RTF file (read, parse, build the document) should cost about what
-// setting the equivalent HTML, already in memory, costs. The parse and the document
+// setting the equivalent HTML, already in memory, costs. Every load is a real one:
+// the parsed-document cache is emptied after each round. The parse and the document
 // build are also timed alone, to show where the time goes.
 //
 // Each load should lay the pane's document out once: layout_passes counts the layout
@@ -9,9 +11,11 @@
 // yet, when it is shown). BM_StartPanes makes, loads and shows the eleven panes of the
 // start window the way it does at start-up, against the same panes left empty.
 //
-// main() also prints the ratios of the other benchmark files (opening an exercise
-// window, a lesson page) and the memory figures of rtf_memory_bench.cpp against their goal.
+// main() prints every ratio of the run (this file's and the other benchmark files')
+// with its goal, and the memory figures of rtf_memory_bench.cpp.
 #include "catalogue/catalogue.h"
+#include "paired.h"
+#include "platform/rtf_cache.h"
 #include "platform/rtf_reader.h"
 #include "platform/ui/rtf_view.h"
 
@@ -80,15 +84,21 @@ void prepare(QTextEdit& pane) {
     pane.show();
 }
 
-void BM_Baseline_SetHtml(benchmark::State& state) {
-    QTextEdit pane;
-    prepare(pane);
-    pane.setReadOnly(true);
-    for (auto _ : state) {
-        pane.document()->setHtml(kTitlePaneHtml);
-        benchmark::DoNotOptimize(pane.document()->size());
+// The baseline: the same content set as HTML into a pane of the same size.
+class HtmlPane {
+public:
+    HtmlPane() {
+        prepare(m_pane);
+        m_pane.setReadOnly(true);
     }
-}
+    void fill() {
+        m_pane.document()->setHtml(kTitlePaneHtml);
+        benchmark::DoNotOptimize(m_pane.document()->size());
+    }
+
+private:
+    QTextEdit m_pane;
+};
 
 void BM_RtfView_LoadFile(benchmark::State& state) {
     const QString saved = QDir::currentPath();
@@ -98,14 +108,17 @@ void BM_RtfView_LoadFile(benchmark::State& state) {
     }
     motavia::ui::RtfView pane;
     prepare(pane);
+    HtmlPane html;
     const LayoutPasses passes(pane);
-    for (auto _ : state) {
-        if (!pane.loadFile(kTitlePane)) {
-            state.SkipWithError("title_pane.rtf not loaded");
-            break;
-        }
-        benchmark::DoNotOptimize(pane.document()->size());
-    }
+    motavia::rtf::DocumentCache::shared().clear();
+    motavia::bench::pairedRounds(
+        state, "set_html", [&] { html.fill(); },
+        [&] {
+            const bool loaded = pane.loadFile(kTitlePane);
+            benchmark::DoNotOptimize(pane.document()->size());
+            return loaded;
+        },
+        "title_pane.rtf not loaded", [] { motavia::rtf::DocumentCache::shared().clear(); });
     state.counters["layout_passes"] = perIteration(passes.count(), state);
     QDir::setCurrent(saved);
 }
@@ -126,11 +139,15 @@ void BM_RtfView_ShowDocument(benchmark::State& state) {
         motavia::rtf::parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     motavia::ui::RtfView pane;
     prepare(pane);
+    HtmlPane html;
     const LayoutPasses passes(pane);
-    for (auto _ : state) {
-        pane.showDocument(document);
-        benchmark::DoNotOptimize(pane.document()->size());
-    }
+    motavia::bench::pairedRounds(
+        state, "set_html", [&] { html.fill(); },
+        [&] {
+            pane.showDocument(document);
+            benchmark::DoNotOptimize(pane.document()->size());
+            return true;
+        });
     state.counters["layout_passes"] = perIteration(passes.count(), state);
 }
 
@@ -141,16 +158,21 @@ void BM_RtfParse(benchmark::State& state) {
         return;
     }
     const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    for (auto _ : state) {
-        motavia::rtf::Document document = motavia::rtf::parse(view);
-        benchmark::DoNotOptimize(document);
-    }
+    HtmlPane html;
+    motavia::bench::pairedRounds(
+        state, "set_html", [&] { html.fill(); },
+        [&] {
+            motavia::rtf::Document document = motavia::rtf::parse(view);
+            benchmark::DoNotOptimize(document);
+            return true;
+        });
 }
 
 // The eleven panes of the start window at their places and sizes: ten level titles and
-// the instruction for choosing a pupil, loaded (or not) while the window is hidden, then
-// shown and laid out.
-void startPanes(benchmark::State& state, bool load) {
+// the instruction for choosing a pupil, loaded (or not, for the baseline) while the
+// window is hidden, then shown and laid out. The cache is emptied after each round, as
+// at start-up.
+void BM_StartPanes(benchmark::State& state) {
     std::vector<std::pair<QString, QRect>> panes;
     for (int i = 0; i < 10; ++i) {
         const auto file = motavia::catalogue::titlePaneFile(std::to_string(i + 1));
@@ -164,40 +186,50 @@ void startPanes(benchmark::State& state, bool load) {
         return;
     }
     long passes = 0;
-    for (auto _ : state) {
+    const auto show = [&](bool load) {
         QWidget window;
         window.resize(872, 610);
         std::vector<std::unique_ptr<LayoutPasses>> counters;
         std::vector<motavia::ui::RtfView*> views;
+        bool loaded = true;
         for (const auto& [file, geometry] : panes) {
             auto* view = new motavia::ui::RtfView(&window);
             view->setGeometry(geometry);
             counters.push_back(std::make_unique<LayoutPasses>(*view));
-            if (load && !view->loadFile(file)) state.SkipWithError("a start window file is missing");
+            if (load) loaded = view->loadFile(file) && loaded;
             views.push_back(view);
         }
         window.show();
         for (const motavia::ui::RtfView* view : views) benchmark::DoNotOptimize(view->document()->size());
-        for (const auto& counter : counters) passes += counter->count();
-        counters.clear();
-    }
+        if (load)
+            for (const auto& counter : counters) passes += counter->count();
+        return loaded;
+    };
+    motavia::rtf::DocumentCache::shared().clear();
+    motavia::bench::pairedRounds(
+        state, "empty_panes", [&] { show(false); }, [&] { return show(true); },
+        "a start window file is missing", [] { motavia::rtf::DocumentCache::shared().clear(); });
     state.counters["layouts_per_pane"] = perIteration(passes, state) / static_cast<double>(panes.size());
     QDir::setCurrent(saved);
 }
 
-void BM_Baseline_StartPanesEmpty(benchmark::State& state) { startPanes(state, false); }
-void BM_StartPanes(benchmark::State& state) { startPanes(state, true); }
+BENCHMARK(BM_RtfView_LoadFile)->UseManualTime();
+BENCHMARK(BM_RtfView_ShowDocument)->UseManualTime();
+BENCHMARK(BM_RtfParse)->UseManualTime();
+BENCHMARK(BM_StartPanes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_Baseline_SetHtml);
-BENCHMARK(BM_RtfView_LoadFile);
-BENCHMARK(BM_RtfView_ShowDocument);
-BENCHMARK(BM_RtfParse);
-BENCHMARK(BM_Baseline_StartPanesEmpty)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartPanes)->Unit(benchmark::kMillisecond);
+// The goals, as ratios to the baseline of the same benchmark.
+const std::map<std::string, double> kGoals{
+    {"BM_LessonPage_OpenCached", 1.5},
+    {"BM_ClassTableWindow_Build", 3.0},
+    {"BM_ClassTableWindow_FirstPaint", 3.0},
+    {"BM_PupilDialog_Open/10000", 2.0},
+    {"BM_ClassListing", 2.0},
+};
 
-// Prints the usual console table and keeps the real time per iteration of each
-// benchmark for the ratios printed at the end: the mean over repetitions when
-// --benchmark_repetitions gives one, else the average of the plain runs.
+// Prints the usual console table, and keeps each run's ratio (the median of
+// its interleaved rounds, with the lowest and highest) and each RTF memory
+// run's peak for the summary printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     // Colours only on a terminal, so that redirected output stays plain text.
@@ -207,39 +239,34 @@ public:
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
             if (run.error_occurred || run.iterations == 0) continue;
-            const bool plainOrMean = run.run_type != Run::RT_Aggregate || run.aggregate_name == "mean";
-            if (const auto peak = run.counters.find("peak_per_byte");
-                peak != run.counters.end() && plainOrMean)
-                m_peaks[run.run_name.str()] = peak->second.value;
-            const double perIteration = run.real_accumulated_time / static_cast<double>(run.iterations);
-            const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate) {
-                if (run.aggregate_name == "mean") m_means[name] = perIteration;
-            } else {
-                Totals& totals = m_runs[name];
-                totals.seconds += perIteration;
-                ++totals.count;
-            }
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+            const std::string name = run.run_name.str();
+            if (const auto peak = run.counters.find("peak_per_byte"); peak != run.counters.end())
+                m_peaks[name] = peak->second.value;
+            const auto ratio = run.counters.find("ratio");
+            if (ratio == run.counters.end()) continue;
+            Ratio& r = m_ratios[name];
+            r.median = ratio->second.value;
+            r.low = run.counters.at("ratio_min").value;
+            r.high = run.counters.at("ratio_max").value;
+            for (const auto& [counter, value] : run.counters)
+                if (counter.size() > 3 && counter.ends_with("_ms")) {
+                    r.baseline = counter.substr(0, counter.size() - 3);
+                    r.baselineMs = value.value;
+                }
         }
     }
 
-    // Seconds per iteration of a benchmark; negative when it did not run.
-    double seconds(const std::string& name) const {
-        if (const auto mean = m_means.find(name); mean != m_means.end()) return mean->second;
-        if (const auto runs = m_runs.find(name); runs != m_runs.end() && runs->second.count > 0)
-            return runs->second.seconds / runs->second.count;
-        return -1.0;
-    }
-
-    void printRatio(const std::string& name, const std::string& baseline) const {
-        const double ours = seconds(name);
-        const double base = seconds(baseline);
-        if (ours < 0.0 || base <= 0.0) {
-            std::printf("%-22s not measured\n", name.c_str());
-            return;
+    void printRatios() const {
+        for (const auto& [name, r] : m_ratios) {
+            const auto goal = kGoals.find(name);
+            std::printf("%-34s %6.2f  (lowest %.2f, highest %.2f) against %s (%.3f ms CPU)", name.c_str(),
+                        r.median, r.low, r.high, r.baseline.c_str(), r.baselineMs);
+            if (goal != kGoals.end())
+                std::printf("  goal: at most %.1f%s", goal->second,
+                            r.median <= goal->second ? "" : "  ** over the goal **");
+            std::printf("\n");
         }
-        std::printf("%-22s %10.2f us  ratio to %s (%.2f us): %.3f\n", name.c_str(), ours * 1e6,
-                    baseline.c_str(), base * 1e6, ours / base);
     }
 
     // Peak memory of each RTF memory benchmark that ran, in bytes per input byte.
@@ -251,12 +278,14 @@ public:
     }
 
 private:
-    struct Totals {
-        double seconds = 0.0;
-        int count = 0;
+    struct Ratio {
+        double median = 0.0;
+        double low = 0.0;
+        double high = 0.0;
+        std::string baseline;
+        double baselineMs = 0.0;
     };
-    std::map<std::string, Totals> m_runs;
-    std::map<std::string, double> m_means;
+    std::map<std::string, Ratio> m_ratios;
     std::map<std::string, double> m_peaks;
 };
 
@@ -271,14 +300,8 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nReal time per iteration, as ratios measured in this run:\n");
-    reporter.printRatio("BM_RtfView_LoadFile", "BM_Baseline_SetHtml");
-    reporter.printRatio("BM_RtfView_ShowDocument", "BM_Baseline_SetHtml");
-    reporter.printRatio("BM_RtfParse", "BM_Baseline_SetHtml");
-    reporter.printRatio("BM_StartPanes", "BM_Baseline_StartPanesEmpty");
-    reporter.printRatio("BM_ExerciseWindow_Open", "BM_Baseline_BareWidget");
-    reporter.printRatio("BM_LessonPage_OpenCold", "BM_Baseline_LessonPageBare");
-    reporter.printRatio("BM_LessonPage_OpenCached", "BM_Baseline_LessonPageBare");
+    std::printf("\nCPU time against the baseline of each benchmark, median of interleaved rounds:\n");
+    reporter.printRatios();
     std::printf("\nRTF reader memory, counted while parsing:\n");
     reporter.printPeaks(4.0);
     std::fflush(stdout);

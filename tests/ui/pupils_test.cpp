@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -66,10 +66,9 @@ struct Dialogs : ::testing::Test {
     }
     void press(QWidget* d, const QString& button) { child<QPushButton>(d, button)->click(); }
     void clickName(QWidget* d, const QString& name) {
-        QListWidget* list = combo(d)->list();
-        const auto found = list->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << str(name);
-        const QRect rect = list->visualItemRect(found.first());
+        QListView* list = combo(d)->list();
+        ASSERT_EQ(combo(d)->items().count(name), 1) << str(name);
+        const QRect rect = list->visualRect(combo(d)->indexOf(name));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     }
     std::string lastMessage() const {
@@ -413,7 +412,7 @@ TEST_F(Dialogs, ArrowKeysChooseInTheList) {
     QWidget* d = dialog(kClassDialog);
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(combo(d)->text().isEmpty());
-    QListWidget* list = combo(d)->list();
+    QListView* list = combo(d)->list();
     QTest::keyClick(list, Qt::Key_Home);
     EXPECT_EQ(str(combo(d)->text()), "CE1");
     QTest::keyClick(list, Qt::Key_Down);

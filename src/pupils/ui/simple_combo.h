@@ -1,11 +1,16 @@
 // A "simple" combo box: an entry line above a list that is always shown and
 // kept in alphabetical order. Clicking a name in the list, or moving to it
 // with the arrow keys, puts it into the entry line.
+//
+// The list is a view on a list of strings with rows of one height, so that a
+// register of thousands of names fills it at once (no item object a name, no
+// measure of each row).
 #pragma once
 
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QStringList>
+#include <QStringListModel>
 #include <QWidget>
 
 namespace motavia::ui {
@@ -31,11 +36,14 @@ public:
     void addSorted(const QString& name);
 
     QLineEdit* entry() const { return m_edit; }
-    QListWidget* list() const { return m_list; }
+    QListView* list() const { return m_list; }
+    // The row of `name` (exact text); an invalid index when it is not listed.
+    QModelIndex indexOf(const QString& name) const;
 
 private:
     QLineEdit* m_edit;
-    QListWidget* m_list;
+    QStringListModel* m_model;
+    QListView* m_list;
 };
 
 }  // namespace motavia::ui
