@@ -61,9 +61,15 @@ std::vector<std::string> registerNames(std::size_t count) {
 // A working folder whose class register holds `count` pupils, made current.
 class RegisterFolder {
 public:
-    explicit RegisterFolder(std::size_t count) : m_previous(QDir::currentPath()) {
+    // `inOrder`: the register as the dialogs write it, in the list's order;
+    // otherwise shuffled, as a register edited by hand may be.
+    RegisterFolder(std::size_t count, bool inOrder) : m_previous(QDir::currentPath()) {
         QDir::setCurrent(m_dir.path());
         m_names = registerNames(count);
+        if (inOrder)
+            std::sort(m_names.begin(), m_names.end(), [](const std::string& a, const std::string& b) {
+                return motavia::names::nameLess(a, b);
+            });
         m_written = motavia::textfile::writeLines(motavia::registers::pupilRegisterFile(kClass), m_names) ==
                     motavia::textfile::Status::Ok;
     }
@@ -93,7 +99,7 @@ private:
 
 void BM_PupilDialog_Open(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
-    RegisterFolder folder(count);
+    RegisterFolder folder(count, state.range(1) != 0);
     if (!folder.written()) {
         state.SkipWithError("register not written");
         return;
@@ -124,4 +130,10 @@ void BM_PupilDialog_Open(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PupilDialog_Open)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Arguments: the number of pupils; 1 when the register is in the list's order.
+BENCHMARK(BM_PupilDialog_Open)
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -220,11 +220,9 @@ BENCHMARK(BM_StartPanes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The goals, as ratios to the baseline of the same benchmark.
 const std::map<std::string, double> kGoals{
-    {"BM_LessonPage_OpenCached", 1.5},
-    {"BM_ClassTableWindow_Build", 3.0},
-    {"BM_ClassTableWindow_FirstPaint", 3.0},
-    {"BM_PupilDialog_Open/10000", 2.0},
-    {"BM_ClassListing", 2.0},
+    {"BM_LessonPage_OpenCached", 1.5},       {"BM_ClassTableWindow_Build", 3.0},
+    {"BM_ClassTableWindow_FirstPaint", 3.0}, {"BM_PupilDialog_Open/10000/0", 2.0},
+    {"BM_PupilDialog_Open/10000/1", 2.0},    {"BM_ClassListing", 2.0},
 };
 
 // Prints the usual console table, and keeps each run's ratio (the median of
@@ -240,7 +238,9 @@ public:
         for (const Run& run : reports) {
             if (run.error_occurred || run.iterations == 0) continue;
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            const std::string name = run.run_name.str();
+            std::string name = run.run_name.str();
+            if (const auto manual = name.find("/manual_time"); manual != std::string::npos)
+                name.erase(manual);
             if (const auto peak = run.counters.find("peak_per_byte"); peak != run.counters.end())
                 m_peaks[name] = peak->second.value;
             const auto ratio = run.counters.find("ratio");

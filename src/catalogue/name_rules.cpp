@@ -63,30 +63,32 @@ bool isDeviceName(std::string_view upper) {
 // Lower case without accents for the letters of Windows-1252.
 void appendFolded(std::string& out, char32_t c) {
     if (c < 0x80) {
-        out += static_cast<char>(std::tolower(static_cast<int>(c)));
+        out += static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
         return;
     }
-    struct Fold {
-        char32_t from;
-        const char* to;
+    // U+00C0 to U+00FF, by code: À Á Â Ã Ä Å Æ Ç È É Ê Ë Ì Í Î Ï Ð Ñ Ò Ó Ô Õ Ö × Ø Ù Ú Û Ü Ý Þ ß,
+    // then the same in lower case; nullptr for the signs that are no letters.
+    static constexpr const char* kLatin1[64] = {
+        "a",     "a", "a", "a", "a", "a", "ae", "c",     "e", "e", "e", "e", "i", "i", "i",     "i",   //
+        nullptr, "n", "o", "o", "o", "o", "o",  nullptr, "o", "u", "u", "u", "u", "y", nullptr, "ss",  //
+        "a",     "a", "a", "a", "a", "a", "ae", "c",     "e", "e", "e", "e", "i", "i", "i",     "i",   //
+        nullptr, "n", "o", "o", "o", "o", "o",  nullptr, "o", "u", "u", "u", "u", "y", nullptr, "y",
     };
-    static constexpr Fold kFolds[] = {
-        {U'à', "a"}, {U'á', "a"},  {U'â', "a"}, {U'ã', "a"}, {U'ä', "a"},  {U'å', "a"},  {U'À', "a"},
-        {U'Á', "a"}, {U'Â', "a"},  {U'Ã', "a"}, {U'Ä', "a"}, {U'Å', "a"},  {U'æ', "ae"}, {U'Æ', "ae"},
-        {U'ç', "c"}, {U'Ç', "c"},  {U'è', "e"}, {U'é', "e"}, {U'ê', "e"},  {U'ë', "e"},  {U'È', "e"},
-        {U'É', "e"}, {U'Ê', "e"},  {U'Ë', "e"}, {U'ì', "i"}, {U'í', "i"},  {U'î', "i"},  {U'ï', "i"},
-        {U'Ì', "i"}, {U'Í', "i"},  {U'Î', "i"}, {U'Ï', "i"}, {U'ñ', "n"},  {U'Ñ', "n"},  {U'ò', "o"},
-        {U'ó', "o"}, {U'ô', "o"},  {U'õ', "o"}, {U'ö', "o"}, {U'ø', "o"},  {U'Ò', "o"},  {U'Ó', "o"},
-        {U'Ô', "o"}, {U'Õ', "o"},  {U'Ö', "o"}, {U'Ø', "o"}, {U'œ', "oe"}, {U'Œ', "oe"}, {U'ù', "u"},
-        {U'ú', "u"}, {U'û', "u"},  {U'ü', "u"}, {U'Ù', "u"}, {U'Ú', "u"},  {U'Û', "u"},  {U'Ü', "u"},
-        {U'ý', "y"}, {U'ÿ', "y"},  {U'Ý', "y"}, {U'Ÿ', "y"}, {U'š', "s"},  {U'Š', "s"},  {U'ž', "z"},
-        {U'Ž', "z"}, {U'ß', "ss"},
-    };
-    for (const Fold& f : kFolds)
-        if (f.from == c) {
-            out += f.to;
-            return;
-        }
+    const char* folded = nullptr;
+    if (c >= 0xC0 && c <= 0xFF)
+        folded = kLatin1[c - 0xC0];
+    else if (c == U'œ' || c == U'Œ')
+        folded = "oe";
+    else if (c == U'š' || c == U'Š')
+        folded = "s";
+    else if (c == U'ž' || c == U'Ž')
+        folded = "z";
+    else if (c == U'Ÿ')
+        folded = "y";
+    if (folded) {
+        out += folded;
+        return;
+    }
     // Anything else sorts after the letters, by its code.
     out += '\x7F';
     out += std::to_string(static_cast<unsigned long>(c));
@@ -137,7 +139,16 @@ std::optional<std::string> refusal(std::string_view name, NameKind kind) {
 std::string sortKey(std::string_view name) {
     std::string key;
     key.reserve(name.size());
-    for (std::size_t i = 0; i < name.size();) appendFolded(key, nextChar(name, i));
+    for (std::size_t i = 0; i < name.size();) {
+        // Most characters of a name are ASCII: folded here without decoding.
+        const auto byte = static_cast<unsigned char>(name[i]);
+        if (byte < 0x80) {
+            key += static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+            ++i;
+            continue;
+        }
+        appendFolded(key, nextChar(name, i));
+    }
     return key;
 }
 

@@ -60,7 +60,7 @@ TEST(PupilList, FilledInOneGoInNameOrderWhateverTheRegisterOrder) {
     // A second filling replaces the first.
     combo.setItems({u"Léa"_s, u"Jules"_s});
     EXPECT_EQ(combo.items(), (QStringList{u"Jules"_s, u"Léa"_s}));
-    combo.setItems({});
+    combo.setItems(QStringList());
     EXPECT_TRUE(combo.items().isEmpty());
 }
 
@@ -76,7 +76,7 @@ TEST(PupilList, AnAddedNameLandsWhereTheOrderPutsIt) {
         EXPECT_EQ(combo.items(), expected);
     }
     // Name after name into an empty list.
-    combo.setItems({});
+    combo.setItems(QStringList());
     for (const std::string& name : kNames) combo.addSorted(QString::fromStdString(name));
     EXPECT_EQ(combo.items(), expected);
 }

@@ -71,12 +71,7 @@ NameDialog::NameDialog(Session& session, const NameDialogTexts& texts)
     centreOnScreen(this);
 }
 
-void NameDialog::loadNames(const std::vector<std::string>& names) {
-    QStringList listed;
-    listed.reserve(static_cast<qsizetype>(names.size()));
-    for (const std::string& n : names) listed << qs(n);
-    m_combo->setItems(listed);
-}
+void NameDialog::loadNames(const std::vector<std::string>& names) { m_combo->setItems(names); }
 
 void NameDialog::onNew() {
     m_combo->clearText();

@@ -50,15 +50,30 @@ QModelIndex SimpleCombo::indexOf(const QString& name) const {
 }
 
 void SimpleCombo::setItems(const QStringList& listed) {
-    // Each key is made once; the sort then only compares them.
-    std::vector<std::pair<names::OrderedName, qsizetype>> ordered;
-    ordered.reserve(static_cast<std::size_t>(listed.size()));
-    for (qsizetype i = 0; i < listed.size(); ++i)
-        ordered.emplace_back(names::OrderedName(listed[i].toStdString()), i);
-    std::sort(ordered.begin(), ordered.end());
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(listed.size()));
+    for (const QString& name : listed) names.push_back(name.toStdString());
+    setItems(names);
+}
+
+void SimpleCombo::setItems(const std::vector<std::string>& listed) {
+    // Each key is made once; the sort then moves row numbers only, and
+    // compares the keys, then the exact texts (the order of names::nameLess).
+    std::vector<std::string> keys;
+    keys.reserve(listed.size());
+    for (const std::string& name : listed) keys.push_back(names::sortKey(name));
+    std::vector<std::size_t> rows(listed.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = i;
+    const auto before = [&](std::size_t a, std::size_t b) {
+        if (const int byKey = keys[a].compare(keys[b]); byKey != 0) return byKey < 0;
+        if (const int byText = listed[a].compare(listed[b]); byText != 0) return byText < 0;
+        return a < b;
+    };
+    // The dialogs write the registers in this order: most are read in order.
+    if (!std::is_sorted(rows.begin(), rows.end(), before)) std::sort(rows.begin(), rows.end(), before);
     QStringList sorted;
-    sorted.reserve(listed.size());
-    for (const auto& entry : ordered) sorted << listed[entry.second];
+    sorted.reserve(static_cast<qsizetype>(listed.size()));
+    for (const std::size_t row : rows) sorted << QString::fromStdString(listed[row]);
     const QSignalBlocker quiet(m_list->selectionModel());
     m_model->setStringList(sorted);
 }

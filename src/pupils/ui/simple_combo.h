@@ -13,6 +13,9 @@
 #include <QStringListModel>
 #include <QWidget>
 
+#include <string>
+#include <vector>
+
 namespace motavia::ui {
 
 class SimpleCombo : public QWidget {
@@ -32,6 +35,9 @@ public:
     // Replaces the list with these names, put in alphabetical order (the
     // order of names::nameLess) in one go.
     void setItems(const QStringList& listed);
+    // The same from UTF-8 names, as the registers give them (no conversion
+    // back and forth for the sort).
+    void setItems(const std::vector<std::string>& listed);
     // Adds a name at its alphabetical place, after any equal name.
     void addSorted(const QString& name);
 
