@@ -5,18 +5,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QPixmapCache>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <malloc.h>
 
 #include <memory>
 #include <string>
 
 #include "catalogue/text_file.h"
 #include "exercise/ui/exercise_window.h"
+#include "heap.h"
 #include "paired.h"
 #include "session/ui/session.h"
 #include "start/ui/start_window.h"
@@ -69,27 +67,12 @@ void BM_ExerciseWindow_Open(benchmark::State& state) {
         state, "bare_window", showBareWindow, [&] { return openAndClose(session); }, "no exercise window");
 }
 
-// The heap in use after 50 exercise windows opened and closed, against after
-// the first one (goal: it grows by at most 1 MB).
+// The heap left by 50 exercise windows opened and closed (bench/heap.h).
 void BM_ExerciseWindow_HeapGrowth(benchmark::State& state) {
     BenchFolder folder;
     motavia::ui::Session session;
     motavia::ui::StartWindow start(session);
-    double growth = 0.0;
-    double cleared = 0.0;
-    for (auto _ : state) {
-        if (!openAndClose(session)) {
-            state.SkipWithError("no exercise window");
-            return;
-        }
-        const auto first = ::mallinfo2().uordblks;
-        for (int i = 1; i < 50; ++i) openAndClose(session);
-        growth = static_cast<double>(::mallinfo2().uordblks) - static_cast<double>(first);
-        QPixmapCache::clear();
-        cleared = static_cast<double>(::mallinfo2().uordblks) - static_cast<double>(first);
-    }
-    state.counters["heap_growth_kb"] = growth / 1024.0;
-    state.counters["after_pixmap_cache_cleared_kb"] = cleared / 1024.0;
+    motavia::bench::heapGrowth(state, [&] { return openAndClose(session); });
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <string>
 
+#include "heap.h"
 #include "lessons/lesson_pages.h"
 #include "lessons/ui/lesson_page.h"
 #include "paired.h"
@@ -114,7 +115,22 @@ void openPage(benchmark::State& state, bool cold) {
 void BM_LessonPage_OpenCold(benchmark::State& state) { openPage(state, true); }
 void BM_LessonPage_OpenCached(benchmark::State& state) { openPage(state, false); }
 
+// The heap left by 50 openings of the page (bench/heap.h).
+void BM_LessonPage_HeapGrowth(benchmark::State& state) {
+    const Page& page = *motavia::lessons::findPage(kPageName);
+    const BenchFolder folder(page);
+    motavia::ui::Session session;
+    motavia::bench::heapGrowth(state, [&] {
+        auto* window = new motavia::ui::LessonPage(session, page);
+        window->show();
+        QApplication::processEvents();
+        delete window;
+        return true;
+    });
+}
+
 }  // namespace
 
 BENCHMARK(BM_LessonPage_OpenCold)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LessonPage_OpenCached)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LessonPage_HeapGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);

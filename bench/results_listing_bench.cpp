@@ -18,6 +18,7 @@
 #include "catalogue/text_file.h"
 #include "class_fixture.h"
 #include "exercise/results_record.h"
+#include "heap.h"
 #include "results/results_reading.h"
 #include "results/ui/results_readers.h"
 #include "session/ui/session.h"
@@ -104,7 +105,32 @@ void BM_PupilResultsReader_Open(benchmark::State& state) {
     }
 }
 
+// The heap left by 50 openings of the pupil's results reader (bench/heap.h),
+// on a results file of a year of play.
+constexpr int kHeapLines = 1000;
+
+void BM_PupilResultsReader_HeapGrowth(benchmark::State& state) {
+    BenchFolder folder;
+    if (textfile::writeLines("Zoé.txt", resultsLines(kHeapLines)) != textfile::Status::Ok) {
+        state.SkipWithError("fixture not written");
+        return;
+    }
+    motavia::ui::Session session;
+    session.change([](motavia::session::SessionState& s) {
+        s.classChosen("CM1");
+        s.pupilChosen("Zoé");
+    });
+    motavia::bench::heapGrowth(state, [&] {
+        auto* reader = new motavia::ui::PupilResultsReader(session);
+        reader->show();
+        QApplication::processEvents();
+        delete reader;
+        return true;
+    });
+}
+
 }  // namespace
 
 BENCHMARK(BM_ClassListing)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PupilResultsReader_Open)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PupilResultsReader_HeapGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
