@@ -76,6 +76,14 @@ void BM_ClassListing(benchmark::State& state) {
         "the listing does not hold every line of level 1");
 }
 
+// Zoé of CM1 chosen, as the results reader shows the chosen pupil's file.
+void chooseZoe(motavia::ui::Session& session) {
+    session.change([](motavia::session::SessionState& s) {
+        s.classChosen("CM1");
+        s.pupilChosen("Zoé");
+    });
+}
+
 void BM_PupilResultsReader_Open(benchmark::State& state) {
     BenchFolder folder;
     if (textfile::writeLines("Zoé.txt", resultsLines(kReaderLines)) != textfile::Status::Ok ||
@@ -84,10 +92,7 @@ void BM_PupilResultsReader_Open(benchmark::State& state) {
         return;
     }
     motavia::ui::Session session;
-    session.change([](motavia::session::SessionState& s) {
-        s.classChosen("CM1");
-        s.pupilChosen("Zoé");
-    });
+    chooseZoe(session);
     for (auto _ : state) {
         const auto start = Clock::now();
         auto* reader = new motavia::ui::PupilResultsReader(session);
@@ -116,10 +121,7 @@ void BM_PupilResultsReader_HeapGrowth(benchmark::State& state) {
         return;
     }
     motavia::ui::Session session;
-    session.change([](motavia::session::SessionState& s) {
-        s.classChosen("CM1");
-        s.pupilChosen("Zoé");
-    });
+    chooseZoe(session);
     motavia::bench::heapGrowth(state, [&] {
         auto* reader = new motavia::ui::PupilResultsReader(session);
         reader->show();

@@ -252,25 +252,15 @@ void cutBack(int fd, std::size_t done, bool created, const std::filesystem::path
 }
 
 // Gives `file` (the file `st`, which has other names too) a copy of its own:
-// its bytes go to a new file put in place by a rename, which leaves the other
-// names on the old bytes.
+// its bytes are rewritten under its name (writeBytes: a new file put in place
+// by a rename, which leaves the other names on the old bytes).
 bool giveCopyOfItsOwn(const struct ::stat& st, const std::filesystem::path& file) {
     int error = 0;
     const auto bytes = readAll(file, error, Links::Refuse);
     struct ::stat read {};
     if (!bytes || ::lstat(file.c_str(), &read) != 0 || read.st_ino != st.st_ino || read.st_dev != st.st_dev)
         return false;
-    std::filesystem::path tmp;
-    Descriptor copy(createTemporary(file, tmp));
-    if (!copy.valid()) return false;
-    ::fchmod(copy.get(), st.st_mode & 07777);
-    const bool written = writeAll(copy.get(), *bytes) && ::fsync(copy.get()) == 0;
-    if (!copy.close() || !written || ::rename(tmp.c_str(), file.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    flushFolder(file);
-    return true;
+    return writeBytes(file, *bytes) == Status::Ok;
 }
 
 // The parts of a temporary file's name after "<file>.motavia-" and before
@@ -651,13 +641,8 @@ std::size_t removeStaleTemporaries(const std::filesystem::path& folder) {
 }
 
 bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ::ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
+    std::size_t done = 0;
+    return writeCounted(fd, bytes, done);
 }
 
 }  // namespace motavia::textfile

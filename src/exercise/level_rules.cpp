@@ -238,19 +238,23 @@ std::span<const std::string_view> categoriesRead(CategoryRule rule) {
     return {};
 }
 
-std::vector<std::string_view> knownCategories(bool labels) {
-    std::vector<std::string_view> known;
-    const auto rules = labels ? std::vector<CategoryRule>{FromRecord}
-                              : std::vector<CategoryRule>{Gender,       Number,       AdjectiveGender,
-                                                          Attribute19A, Attribute19B, Fixed};
-    for (const CategoryRule rule : rules)
-        for (const std::string_view text : categoriesRead(rule))
-            if (std::find(known.begin(), known.end(), text) == known.end()) known.push_back(text);
-    return known;
+const std::vector<std::string_view>& knownCategories(bool labels) {
+    // Made once: every record of a word list is checked against them.
+    static const auto collect = [](std::initializer_list<CategoryRule> rules) {
+        std::vector<std::string_view> known;
+        for (const CategoryRule rule : rules)
+            for (const std::string_view text : categoriesRead(rule))
+                if (std::find(known.begin(), known.end(), text) == known.end()) known.push_back(text);
+        return known;
+    };
+    static const std::vector<std::string_view> kCategories =
+        collect({Gender, Number, AdjectiveGender, Attribute19A, Attribute19B, Fixed});
+    static const std::vector<std::string_view> kLabels = collect({FromRecord});
+    return labels ? kLabels : kCategories;
 }
 
 bool knownCategory(std::string_view text, bool labels) {
-    const auto known = knownCategories(labels);
+    const auto& known = knownCategories(labels);
     return std::find(known.begin(), known.end(), text) != known.end();
 }
 

@@ -99,7 +99,7 @@ std::span<const std::string_view> categoriesRead(CategoryRule rule);
 // (a list shifted by a line puts a phrase or an answer there).
 bool knownCategory(std::string_view text, bool labels);
 // Those categories, each once, in the order of the rules.
-std::vector<std::string_view> knownCategories(bool labels);
+const std::vector<std::string_view>& knownCategories(bool labels);
 
 struct DotsEdit {
     std::string text;

@@ -86,10 +86,9 @@ void NameDialog::onAdd() {
         messages::error(this, m_texts.nothingTyped);
     } else if (const auto why = names::refusal(typed.toStdString(), m_texts.kind)) {
         messages::error(this, qs(*why));
-    } else if (const auto same =
-                   textfile::ignoresCase(m_session.state().folder())
-                       ? names::caseOnlyRefusal(typed.toStdString(), listedNames(), m_texts.kind)
-                       : std::nullopt) {
+    } else if (const auto same = folderIgnoresCase() ? names::caseOnlyRefusal(typed.toStdString(),
+                                                                              listedNames(), m_texts.kind)
+                                                     : std::nullopt) {
         messages::error(this, qs(*same));
     } else if (const auto taken = addRefusal(typed)) {
         messages::error(this, *taken);
@@ -101,6 +100,11 @@ void NameDialog::onAdd() {
 }
 
 std::optional<QString> NameDialog::addRefusal(const QString&) const { return std::nullopt; }
+
+bool NameDialog::folderIgnoresCase() const {
+    if (!m_ignoresCase) m_ignoresCase = textfile::ignoresCase(m_session.state().folder());
+    return *m_ignoresCase;
+}
 
 std::vector<std::string> NameDialog::listedNames() const {
     std::vector<std::string> listed;
@@ -241,9 +245,8 @@ std::optional<QString> PupilDialog::addRefusal(const QString& typed) const {
     // Results files are named by the pupil alone: a pupil of another class
     // with this name would share this one's results.
     const std::string pupil = typed.toStdString();
-    const std::filesystem::path& folder = m_session.state().folder();
-    const auto others = registers::sharingResultsFile(registers::allPupils(folder), m_class.toStdString(),
-                                                      pupil, textfile::ignoresCase(folder));
+    const auto others = registers::sharingResultsFile(registers::allPupils(m_session.state().folder()),
+                                                      m_class.toStdString(), pupil, folderIgnoresCase());
     if (others.empty()) return std::nullopt;
     return qs(registers::sharedNameRefusal(pupil, others));
 }

@@ -59,6 +59,9 @@ protected:
     void loadNames(const std::vector<std::string>& names);
     // The names the list shows now.
     std::vector<std::string> listedNames() const;
+    // Whether the working folder takes names that differ only in case for one
+    // file (textfile::ignoresCase), found once for the dialog.
+    bool folderIgnoresCase() const;
     // Adds the names added with "Ajouter" to the register, under the working
     // folder's lock and in the list's order, so that another copy of the
     // program adding names at the same time loses none. Writes nothing when no
@@ -89,6 +92,7 @@ private:
     std::string m_file;      // the register, "" when none can be named
     QString m_listName;      // "La liste des classes", as messages say it
     bool m_readable = true;  // false: the register exists but could not be read
+    mutable std::optional<bool> m_ignoresCase;
     std::vector<std::string> m_added;
 };
 

@@ -30,14 +30,13 @@ void deleteChosenPupilResults(Session& session) {
     }
     // Results files are named by the pupil alone: a pupil of the same name in
     // another class loses the same file.
-    const std::filesystem::path& here = session.state().folder();
+    const std::filesystem::path folder = session.state().folder();
     const auto others = registers::sharingResultsFile(
-        registers::allPupils(here), session.state().currentClass(), pupil, textfile::ignoresCase(here));
+        registers::allPupils(folder), session.state().currentClass(), pupil, textfile::ignoresCase(folder));
     QString question = u"Voulez-vous réellement effacer les résultats de "_s % qs(pupil) % u" ?"_s;
     if (!others.empty()) question += u"\n\n"_s % qs(registers::sharedFilesWarning(others, true));
     if (!messages::confirm(session.startWindow(), question)) return;
-    // Planned after the answer: the folder may have changed while the question was up.
-    const std::filesystem::path folder = session.state().folder();
+    // Planned after the answer: the folder's files may have changed while the question was up.
     const results::DeletionReport report =
         results::carryOut(results::planPupilDeletion(folder, session.state().currentClass(), pupil), folder);
     session.change([&](session::SessionState& s) { s.pupilResultsDeleted(report.pupilRegisterDeleted); });
@@ -51,14 +50,13 @@ void deleteClassResults(Session& session) {
         messages::error(session.startWindow(), qs(*refusal));
         return;
     }
-    const std::filesystem::path& here = session.state().folder();
+    const std::filesystem::path folder = session.state().folder();
     const auto others =
-        registers::sharingWithClass(registers::allPupils(here), className, textfile::ignoresCase(here));
+        registers::sharingWithClass(registers::allPupils(folder), className, textfile::ignoresCase(folder));
     QString question = u"Voulez-vous réellement effacer les résultats de tous les élèves de cette classe ?"_s;
     if (!others.empty()) question += u"\n\n"_s % qs(registers::sharedFilesWarning(others, true));
     if (!messages::confirm(session.startWindow(), question)) return;
     session.change([](session::SessionState& s) { s.classResultsDeletionConfirmed(); });
-    const std::filesystem::path folder = session.state().folder();
     const results::DeletionReport report =
         results::carryOut(results::planClassDeletion(folder, className), folder);
     // Without a pupil register nor a line in the class register there was
