@@ -123,7 +123,7 @@ void BM_PupilDialog_Open(benchmark::State& state) {
             motavia::ui::PupilDialog dialog(session, nullptr);
             dialog.show();
             QApplication::processEvents();
-            return dialog.combo()->items().size() == static_cast<qsizetype>(count);
+            return dialog.combo()->names().size() == count;
         },
         "the dialog does not list every pupil");
 }

@@ -1,5 +1,6 @@
 #include "catalogue/name_rules.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -67,14 +68,14 @@ void appendFolded(std::string& out, char32_t c) {
         return;
     }
     // U+00C0 to U+00FF, by code: À Á Â Ã Ä Å Æ Ç È É Ê Ë Ì Í Î Ï Ð Ñ Ò Ó Ô Õ Ö × Ø Ù Ú Û Ü Ý Þ ß,
-    // then the same in lower case; nullptr for the signs that are no letters.
-    static constexpr const char* kLatin1[64] = {
-        "a",     "a", "a", "a", "a", "a", "ae", "c",     "e", "e", "e", "e", "i", "i", "i",     "i",   //
-        nullptr, "n", "o", "o", "o", "o", "o",  nullptr, "o", "u", "u", "u", "u", "y", nullptr, "ss",  //
-        "a",     "a", "a", "a", "a", "a", "ae", "c",     "e", "e", "e", "e", "i", "i", "i",     "i",   //
-        nullptr, "n", "o", "o", "o", "o", "o",  nullptr, "o", "u", "u", "u", "u", "y", nullptr, "y",
+    // then the same in lower case; empty for the signs that are no letters.
+    static constexpr std::string_view kLatin1[64] = {
+        "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",   //
+        "",  "n", "o", "o", "o", "o", "o",  "",  "o", "u", "u", "u", "u", "y", "",  "ss",  //
+        "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",   //
+        "",  "n", "o", "o", "o", "o", "o",  "",  "o", "u", "u", "u", "u", "y", "",  "y",
     };
-    const char* folded = nullptr;
+    std::string_view folded;
     if (c >= 0xC0 && c <= 0xFF)
         folded = kLatin1[c - 0xC0];
     else if (c == U'œ' || c == U'Œ')
@@ -85,7 +86,7 @@ void appendFolded(std::string& out, char32_t c) {
         folded = "z";
     else if (c == U'Ÿ')
         folded = "y";
-    if (folded) {
+    if (!folded.empty()) {
         out += folded;
         return;
     }
@@ -136,19 +137,36 @@ std::optional<std::string> refusal(std::string_view name, NameKind kind) {
     return std::nullopt;
 }
 
-std::string sortKey(std::string_view name) {
-    std::string key;
-    key.reserve(name.size());
+void appendSortKey(std::string& key, std::string_view name) {
     for (std::size_t i = 0; i < name.size();) {
-        // Most characters of a name are ASCII: folded here without decoding.
-        const auto byte = static_cast<unsigned char>(name[i]);
-        if (byte < 0x80) {
-            key += static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
-            ++i;
+        // Most characters of a name are ASCII: a run of them is copied whole
+        // and lowered in place, without decoding.
+        std::size_t run = i;
+        while (run < name.size() && static_cast<unsigned char>(name[run]) < 0x80) ++run;
+        if (run > i) {
+            const std::size_t from = key.size();
+            key.append(name.data() + i, run - i);
+            for (std::size_t k = from; k < key.size(); ++k)
+                if (key[k] >= 'A' && key[k] <= 'Z') key[k] = static_cast<char>(key[k] + ('a' - 'A'));
+            i = run;
+            continue;
+        }
+        // The accented letters of French are two bytes, the first 0xC3
+        // (U+00C0 to U+00FF): taken without the general decoder.
+        if (static_cast<unsigned char>(name[i]) == 0xC3 && i + 1 < name.size() &&
+            (static_cast<unsigned char>(name[i + 1]) & 0xC0U) == 0x80U) {
+            appendFolded(key, 0xC0 + (static_cast<unsigned char>(name[i + 1]) & 0x3FU));
+            i += 2;
             continue;
         }
         appendFolded(key, nextChar(name, i));
     }
+}
+
+std::string sortKey(std::string_view name) {
+    std::string key;
+    key.reserve(name.size());
+    appendSortKey(key, name);
     return key;
 }
 

@@ -53,6 +53,10 @@ bool nameLess(std::string_view a, std::string_view b);
 // The key names are ordered by: lower case, accents removed, œ/æ spelt out.
 std::string sortKey(std::string_view name);
 
+// Appends the key of `name` to `key`: for code that makes many keys into
+// one buffer.
+void appendSortKey(std::string& key, std::string_view name);
+
 // A name with its key made once, in the order of nameLess: sorting a long
 // list on these makes one key per name instead of two per comparison.
 struct OrderedName {

@@ -15,6 +15,11 @@ textfile::Lines read(std::string_view fileName, const std::filesystem::path& fol
     return textfile::readLines(textfile::inFolder(folder, fileName));
 }
 
+Names readNames(std::string_view fileName, const std::filesystem::path& folder) {
+    const textfile::Read read = textfile::read(textfile::inFolder(folder, fileName));
+    return {read.status, names::NameList::fromFileBytes(read.bytes)};
+}
+
 textfile::Status rewrite(std::string_view fileName, const std::vector<std::string>& names,
                          const std::filesystem::path& folder) {
     return textfile::writeLines(textfile::inFolder(folder, fileName), names);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/name_list.h"
 #include "catalogue/text_file.h"
 
 namespace motavia::registers {
@@ -22,6 +23,15 @@ std::string pupilRegisterFile(std::string_view className);
 // Reads a register into a list; a missing or empty file gives an empty list.
 // `folder` is the working folder ("" = the current directory).
 textfile::Lines read(std::string_view fileName, const std::filesystem::path& folder = {});
+
+struct Names {
+    textfile::Status status = textfile::Status::Ok;
+    names::NameList names;
+};
+
+// The same read into a name list (one text for all the names), for the
+// dialogs that show a register of any length.
+Names readNames(std::string_view fileName, const std::filesystem::path& folder = {});
 
 // Replaces the whole register by the list, in list order.
 textfile::Status rewrite(std::string_view fileName, const std::vector<std::string>& names,

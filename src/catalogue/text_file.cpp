@@ -343,7 +343,11 @@ Lines readLines(const std::filesystem::path& file, Links links) {
     const Read bytes = read(file, links);
     result.status = bytes.status;
     if (bytes.status != Status::Ok) return result;
-    for (auto& raw : splitLines(bytes.bytes)) result.lines.push_back(cp1252ToUtf8(raw));
+    // Each line is decoded straight into its own string.
+    result.lines.reserve(static_cast<std::size_t>(std::count(bytes.bytes.begin(), bytes.bytes.end(), '\n')) +
+                         1);
+    forEachLine(bytes.bytes,
+                [&result](std::string_view line) { result.lines.push_back(cp1252ToUtf8(line)); });
     return result;
 }
 

@@ -1,6 +1,10 @@
 #include "platform/text_codec.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
 
 namespace motavia::codec {
 
@@ -39,9 +43,48 @@ std::optional<unsigned char> toCp1252(char32_t cp) {
 }
 
 std::string cp1252ToUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8);
-    for (char c : bytes) appendUtf8(out, fromCp1252(static_cast<unsigned char>(c)));
+    // Each byte becomes one, two or three bytes of UTF-8 (three for the signs
+    // of 0x80 ... 0x9F above U+07FF, such as € or the curly quotes), taken
+    // from a table made once. The text's length is counted first, then it is
+    // written in place in one allocation; a text of ASCII alone is copied.
+    struct Encoded {
+        std::array<char, 3> bytes;
+        unsigned char length;
+    };
+    static const auto kTable = [] {
+        std::array<Encoded, 256> table{};
+        for (std::size_t byte = 0; byte < table.size(); ++byte) {
+            std::string utf8;
+            appendUtf8(utf8, fromCp1252(static_cast<unsigned char>(byte)));
+            std::copy(utf8.begin(), utf8.end(), table[byte].bytes.begin());
+            table[byte].length = static_cast<unsigned char>(utf8.size());
+        }
+        return table;
+    }();
+    // Plain comparisons, which the compiler does many bytes at a time.
+    std::size_t high = 0;
+    for (const char c : bytes) high += static_cast<unsigned char>(c) >= 0x80 ? 1U : 0U;
+    if (high == 0) return std::string(bytes);
+    std::size_t size = bytes.size() + high;
+    for (const char c : bytes) size += kTable[static_cast<unsigned char>(c)].length == 3 ? 1U : 0U;
+    std::string out(size, '\0');
+    char* at = out.data();
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        // Eight ASCII bytes in a row are copied as they are.
+        std::uint64_t eight = 0;
+        if (pos + sizeof eight <= bytes.size()) {
+            std::memcpy(&eight, bytes.data() + pos, sizeof eight);
+            if ((eight & 0x8080808080808080U) == 0) {
+                std::memcpy(at, &eight, sizeof eight);
+                at += sizeof eight;
+                pos += sizeof eight;
+                continue;
+            }
+        }
+        const Encoded& encoded = kTable[static_cast<unsigned char>(bytes[pos++])];
+        std::memcpy(at, encoded.bytes.data(), encoded.length);
+        at += encoded.length;
+    }
     return out;
 }
 

@@ -75,6 +75,12 @@ TEST(Cp1252, MapsTheLettersFrenchNeeds) {
         {"\xFF", "ÿ"},
         {"\x9F", "Ÿ"},
         {"\x81\x8D\x8F\x90\x9D", "\u0081\u008D\u008F\u0090\u009D"},  // the five undefined bytes
+        // Long runs of ASCII, which are copied eight bytes at a time, with
+        // other bytes before, inside and after them.
+        {"Marie-Th\xE9r\xE8se Lef\xE8vre-Beaumarchais", "Marie-Thérèse Lefèvre-Beaumarchais"},
+        {"\x80 abcdefghijklmnop \x80", "€ abcdefghijklmnop €"},
+        {"abcdefgh\xE9", "abcdefghé"},
+        {"abcdefghijklmnopq", "abcdefghijklmnopq"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(cp1252ToUtf8(c.bytes), c.utf8);

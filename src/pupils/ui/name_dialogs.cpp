@@ -71,7 +71,7 @@ NameDialog::NameDialog(Session& session, const NameDialogTexts& texts)
     centreOnScreen(this);
 }
 
-void NameDialog::loadNames(const std::vector<std::string>& names) { m_combo->setItems(names); }
+void NameDialog::loadNames(names::NameList names) { m_combo->setItems(std::move(names)); }
 
 void NameDialog::onNew() {
     m_combo->clearText();
@@ -106,11 +106,7 @@ bool NameDialog::folderIgnoresCase() const {
     return *m_ignoresCase;
 }
 
-std::vector<std::string> NameDialog::listedNames() const {
-    std::vector<std::string> listed;
-    for (const QString& name : m_combo->items()) listed.push_back(name.toStdString());
-    return listed;
-}
+std::vector<std::string> NameDialog::listedNames() const { return m_combo->names().toVector(); }
 
 void NameDialog::onOk() {
     const QString typed = m_combo->text();
@@ -134,14 +130,14 @@ void NameDialog::onOk() {
 void NameDialog::openRegister(const std::string& file, const QString& listName) {
     m_file = file;
     m_listName = listName;
-    const textfile::Lines read = registers::read(m_file, m_session.state().folder());
+    registers::Names read = registers::readNames(m_file, m_session.state().folder());
     m_readable = !textfile::unreadable(read.status);
     if (!m_readable)
         messages::error(
             this,
             u"%1 (fichier %2) existe mais n'a pas pu être lue : elle ne sera pas modifiée. "
             u"Un nom ajouté maintenant ne servira que pour cette fois."_s.arg(listName, qs(m_file)));
-    loadNames(read.lines);
+    loadNames(std::move(read.names));
 }
 
 void NameDialog::storeAddedNames(const QString& chosen) {

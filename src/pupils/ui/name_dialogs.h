@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "catalogue/name_list.h"
 #include "catalogue/name_rules.h"
 
 namespace motavia::ui {
@@ -56,7 +57,7 @@ protected:
     // never written by this dialog.
     void openRegister(const std::string& file, const QString& listName);
     // Fills the list.
-    void loadNames(const std::vector<std::string>& names);
+    void loadNames(names::NameList names);
     // The names the list shows now.
     std::vector<std::string> listedNames() const;
     // Whether the working folder takes names that differ only in case for one

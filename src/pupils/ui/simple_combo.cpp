@@ -7,16 +7,38 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/name_rules.h"
-
 using namespace Qt::StringLiterals;
 
 namespace motavia::ui {
 
+int NameListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_names.size());
+}
+
+QVariant NameListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount() ||
+        (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::AccessibleTextRole))
+        return {};
+    const std::string_view name = m_names[static_cast<std::size_t>(index.row())];
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+void NameListModel::setNames(names::NameList names) {
+    beginResetModel();
+    m_names = std::move(names);
+    endResetModel();
+}
+
+void NameListModel::insert(int row, std::string_view name) {
+    beginInsertRows(QModelIndex(), row, row);
+    m_names.insert(static_cast<std::size_t>(row), name);
+    endInsertRows();
+}
+
 SimpleCombo::SimpleCombo(const QString& name, QWidget* parent)
     : QWidget(parent),
       m_edit(new QLineEdit(this)),
-      m_model(new QStringListModel(this)),
+      m_model(new NameListModel(this)),
       m_list(new QListView(this)) {
     setObjectName(name);
     m_edit->setObjectName(name + u"_Text"_s);
@@ -40,60 +62,40 @@ SimpleCombo::SimpleCombo(const QString& name, QWidget* parent)
             });
 }
 
-QStringList SimpleCombo::items() const { return m_model->stringList(); }
+QStringList SimpleCombo::items() const {
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(names().size()));
+    for (std::size_t row = 0; row < names().size(); ++row) {
+        const std::string_view name = names()[row];
+        out << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    }
+    return out;
+}
 
-bool SimpleCombo::contains(const QString& name) const { return m_model->stringList().contains(name); }
+bool SimpleCombo::contains(const QString& name) const { return names().find(name.toStdString()).has_value(); }
 
 QModelIndex SimpleCombo::indexOf(const QString& name) const {
-    const qsizetype row = m_model->stringList().indexOf(name);
-    return row < 0 ? QModelIndex() : m_model->index(static_cast<int>(row));
+    const auto row = names().find(name.toStdString());
+    return row ? m_model->index(static_cast<int>(*row)) : QModelIndex();
 }
 
 void SimpleCombo::setItems(const QStringList& listed) {
     std::vector<std::string> names;
     names.reserve(static_cast<std::size_t>(listed.size()));
     for (const QString& name : listed) names.push_back(name.toStdString());
-    setItems(names);
+    setItems(names::NameList::fromNames(names));
 }
 
-void SimpleCombo::setItems(const std::vector<std::string>& listed) {
-    // Each key is made once; the sort then moves row numbers only, and
-    // compares the keys, then the exact texts (the order of names::nameLess).
-    std::vector<std::string> keys;
-    keys.reserve(listed.size());
-    for (const std::string& name : listed) keys.push_back(names::sortKey(name));
-    std::vector<std::size_t> rows(listed.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = i;
-    const auto before = [&](std::size_t a, std::size_t b) {
-        if (const int byKey = keys[a].compare(keys[b]); byKey != 0) return byKey < 0;
-        if (const int byText = listed[a].compare(listed[b]); byText != 0) return byText < 0;
-        return a < b;
-    };
-    // The dialogs write the registers in this order: most are read in order.
-    if (!std::is_sorted(rows.begin(), rows.end(), before)) std::sort(rows.begin(), rows.end(), before);
-    QStringList sorted;
-    sorted.reserve(static_cast<qsizetype>(listed.size()));
-    for (const std::size_t row : rows) sorted << QString::fromStdString(listed[row]);
+void SimpleCombo::setItems(names::NameList listed) {
+    listed.sort();
     const QSignalBlocker quiet(m_list->selectionModel());
-    m_model->setStringList(sorted);
+    m_model->setNames(std::move(listed));
 }
 
 void SimpleCombo::addSorted(const QString& name) {
-    // The list is in order: a binary search needs the keys of a few rows only.
-    const QStringList& listed = m_model->stringList();
-    const names::OrderedName added(name.toStdString());
-    int low = 0;
-    int high = static_cast<int>(listed.size());
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (added < names::OrderedName(listed[middle].toStdString()))
-            high = middle;
-        else
-            low = middle + 1;
-    }
+    const std::string added = name.toStdString();
     const QSignalBlocker quiet(m_list->selectionModel());
-    m_model->insertRows(low, 1);
-    m_model->setData(m_model->index(low), name);
+    m_model->insert(static_cast<int>(names().placeOf(added)), added);
 }
 
 }  // namespace motavia::ui
