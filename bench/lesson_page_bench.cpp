@@ -9,6 +9,11 @@
 // again or shares files with another. Goal: the cached opening costs at most 1.5
 // times its baseline.
 //
+// CachedAgainstHtml: the cached opening against the same bare window whose boxes
+// show the page's own text, given to the toolkit as HTML (made beforehand from the
+// page's documents): what laying out and painting that text costs the toolkit by its
+// own path. For information.
+//
 // The rule files are the shipped ones (content/), copied into a temporary working
 // folder with a modification time an hour old, as installed files have.
 #include <QApplication>
@@ -16,7 +21,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -67,18 +74,21 @@ private:
     QTemporaryDir m_dir;
 };
 
-// The baseline: a window with the page's boxes as empty text boxes, and its labels
-// and buttons with their texts, at their places.
-void showBarePage(const Page& page) {
+// The baseline: a window with the page's boxes as empty text boxes (or showing
+// `html`, one text a box in the page's order), and its labels and buttons with
+// their texts, at their places.
+void showBarePage(const Page& page, const QStringList& html = {}) {
     auto* window = new QWidget(nullptr, Qt::Window);
     for (const motavia::lessons::Label& label : page.labels) {
         auto* widget = new QLabel(QString::fromStdString(label.text), window);
         widget->setGeometry(label.geometry.x, label.geometry.y, label.geometry.width, label.geometry.height);
         widget->setWordWrap(true);
     }
-    for (const motavia::lessons::Box& box : page.boxes) {
+    for (std::size_t i = 0; i < page.boxes.size(); ++i) {
+        const motavia::lessons::Box& box = page.boxes[i];
         auto* edit = new QTextEdit(window);
         edit->setGeometry(box.geometry.x, box.geometry.y, box.geometry.width, box.geometry.height);
+        if (i < static_cast<std::size_t>(html.size())) edit->setHtml(html[static_cast<qsizetype>(i)]);
     }
     for (const motavia::lessons::Button& button : page.buttons) {
         auto* widget = new QPushButton(QString::fromStdString(button.text), window);
@@ -91,14 +101,31 @@ void showBarePage(const Page& page) {
     delete window;
 }
 
-void openPage(benchmark::State& state, bool cold) {
+// The text of each box of the page as it opens, as HTML, in the page's order.
+QStringList pageHtml(motavia::ui::Session& session, const Page& page) {
+    const motavia::ui::LessonPage window(session, page);
+    QStringList html;
+    for (const motavia::lessons::Box& box : page.boxes) {
+        const auto* view = window.findChild<QTextEdit*>(QString::fromStdString(box.name));
+        html << (view ? view->document()->toHtml() : QString());
+    }
+    return html;
+}
+
+enum class Opening { Cold, Cached, CachedAgainstHtml };
+
+void openPage(benchmark::State& state, Opening opening) {
     const Page& page = *motavia::lessons::findPage(kPageName);
     const BenchFolder folder(page);
     motavia::ui::Session session;
     motavia::rtf::DocumentCache::shared().clear();
-    if (!cold) motavia::ui::LessonPage warmUp(session, page);  // reads and parses the files once
+    // Reads and parses the files once, and keeps the page's text for the HTML baseline.
+    const QStringList html = pageHtml(session, page);
+    const bool cold = opening == Opening::Cold;
+    const bool againstHtml = opening == Opening::CachedAgainstHtml;
     motavia::bench::pairedRounds(
-        state, "bare_page", [&] { showBarePage(page); },
+        state, againstHtml ? "html_page" : "bare_page",
+        [&] { showBarePage(page, againstHtml ? html : QStringList()); },
         [&] {
             auto* window = new motavia::ui::LessonPage(session, page);
             window->show();
@@ -112,8 +139,11 @@ void openPage(benchmark::State& state, bool cold) {
         });
 }
 
-void BM_LessonPage_OpenCold(benchmark::State& state) { openPage(state, true); }
-void BM_LessonPage_OpenCached(benchmark::State& state) { openPage(state, false); }
+void BM_LessonPage_OpenCold(benchmark::State& state) { openPage(state, Opening::Cold); }
+void BM_LessonPage_OpenCached(benchmark::State& state) { openPage(state, Opening::Cached); }
+void BM_LessonPage_OpenCachedAgainstHtml(benchmark::State& state) {
+    openPage(state, Opening::CachedAgainstHtml);
+}
 
 // The heap left by 50 openings of the page (bench/heap.h).
 void BM_LessonPage_HeapGrowth(benchmark::State& state) {
@@ -133,4 +163,5 @@ void BM_LessonPage_HeapGrowth(benchmark::State& state) {
 
 BENCHMARK(BM_LessonPage_OpenCold)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LessonPage_OpenCached)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LessonPage_OpenCachedAgainstHtml)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LessonPage_HeapGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);

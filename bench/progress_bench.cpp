@@ -11,8 +11,16 @@
 //                                   500 cells on a 1240 x 900 window): the
 //                                   toolkit's painting comes on top, given for
 //                                   information.
+//   BM_ClassTableWindow_FirstPaintAgainstBareTable
+//                                   the same opening against a bare table view
+//                                   of the window's size on a standard item
+//                                   model holding the same cells (texts and
+//                                   colours, made beforehand), shown up to its
+//                                   first paint: what showing those cells costs
+//                                   the toolkit by itself. For information.
 #include <QApplication>
 #include <QDir>
+#include <QStandardItemModel>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
@@ -103,8 +111,62 @@ void classTableWindow(benchmark::State& state, bool shown) {
 void BM_ClassTableWindow_Build(benchmark::State& state) { classTableWindow(state, false); }
 void BM_ClassTableWindow_FirstPaint(benchmark::State& state) { classTableWindow(state, true); }
 
+void BM_ClassTableWindow_FirstPaintAgainstBareTable(benchmark::State& state) {
+    BenchFolder folder;
+    if (motavia::bench::writeClass(resultsLines()).empty() ||
+        textfile::writeLines("SEUIL.txt", {"90"}) != textfile::Status::Ok) {
+        state.SkipWithError("fixture not written");
+        return;
+    }
+    motavia::ui::Session session;
+    session.change([](motavia::session::SessionState& s) { s.classChosen("CM1"); });
+    // The window's cells, headers and size, taken once.
+    QStandardItemModel cells;
+    QSize size;
+    {
+        motavia::ui::ClassTableWindow window(session);
+        const auto* grid = window.findChild<QTableView*>(QStringLiteral("grdClasse"));
+        const QAbstractItemModel* model = grid->model();
+        cells.setRowCount(model->rowCount());
+        cells.setColumnCount(model->columnCount());
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells.setHeaderData(column, Qt::Horizontal, model->headerData(column, Qt::Horizontal));
+        for (int row = 0; row < model->rowCount(); ++row)
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QModelIndex from = model->index(row, column);
+                auto* item = new QStandardItem(from.data().toString());
+                item->setBackground(from.data(Qt::BackgroundRole).value<QColor>());
+                item->setToolTip(from.data(Qt::ToolTipRole).toString());
+                cells.setItem(row, column, item);
+            }
+        size = window.size();
+    }
+    motavia::ui::ClassTableWindow* window = nullptr;
+    motavia::bench::pairedRounds(
+        state, "bare_table",
+        [&] {
+            QTableView view;
+            view.setModel(&cells);
+            view.resize(size);
+            view.show();
+            QApplication::processEvents();
+        },
+        [&] {
+            window = new motavia::ui::ClassTableWindow(session);
+            window->show();
+            QApplication::processEvents();
+            return window->findChild<QTableView*>(QStringLiteral("grdClasse")) != nullptr;
+        },
+        "the window has no table",
+        [&] {
+            delete window;
+            window = nullptr;
+        });
+}
+
 }  // namespace
 
 BENCHMARK(BM_ClassTable)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassTableWindow_Build)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassTableWindow_FirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassTableWindow_FirstPaintAgainstBareTable)->UseManualTime()->Unit(benchmark::kMillisecond);
