@@ -18,6 +18,9 @@
 //                                   colours, made beforehand), shown up to its
 //                                   first paint: what showing those cells costs
 //                                   the toolkit by itself. For information.
+//   BM_ProgressChart_HeapGrowth     the heap left by 50 openings of a pupil's
+//                                   progress chart (900 series on 45 lines);
+//                                   goal: at most 1 MB.
 #include <QApplication>
 #include <QDir>
 #include <QStandardItemModel>
@@ -34,8 +37,10 @@
 #include "catalogue/text_file.h"
 #include "class_fixture.h"
 #include "exercise/results_record.h"
+#include "heap.h"
 #include "results/progress.h"
 #include "results/ui/class_table.h"
+#include "results/ui/progress_chart.h"
 #include "session/ui/session.h"
 
 namespace {
@@ -164,9 +169,34 @@ void BM_ClassTableWindow_FirstPaintAgainstBareTable(benchmark::State& state) {
         });
 }
 
+void BM_ProgressChart_HeapGrowth(benchmark::State& state) {
+    if (!motavia::ui::progressChartAvailable()) {
+        state.SkipWithError("the chart module is missing");
+        return;
+    }
+    BenchFolder folder;
+    const std::vector<std::string> pupils = motavia::bench::writeClass(resultsLines());
+    if (pupils.empty()) {
+        state.SkipWithError("fixture not written");
+        return;
+    }
+    motavia::ui::Session session;
+    session.change([](motavia::session::SessionState& s) { s.classChosen("CM1"); });
+    const QString pupil = QString::fromStdString(pupils.front());
+    motavia::bench::heapGrowth(state, [&] {
+        auto* chart = new motavia::ui::ProgressChartWindow(session, pupil);
+        chart->show();
+        QApplication::processEvents();
+        const bool drawn = chart->chartView() != nullptr;
+        delete chart;
+        return drawn;
+    });
+}
+
 }  // namespace
 
 BENCHMARK(BM_ClassTable)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassTableWindow_Build)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassTableWindow_FirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassTableWindow_FirstPaintAgainstBareTable)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgressChart_HeapGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -226,8 +226,8 @@ const std::map<std::string, double> kGoals{
 };
 
 // Prints the usual console table, and keeps each run's ratio (the median of
-// its interleaved rounds, with the lowest and highest) and each RTF memory
-// run's peak for the summary printed at the end.
+// its interleaved rounds, with the lowest and highest), each RTF memory run's
+// peak and each window's heap growth for the summary printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     // Colours only on a terminal, so that redirected output stays plain text.
@@ -243,6 +243,8 @@ public:
                 name.erase(manual);
             if (const auto peak = run.counters.find("peak_per_byte"); peak != run.counters.end())
                 m_peaks[name] = peak->second.value;
+            if (const auto heap = run.counters.find("heap_growth_kb"); heap != run.counters.end())
+                m_heap[name.substr(0, name.find('/'))] = heap->second.value;
             const auto ratio = run.counters.find("ratio");
             if (ratio == run.counters.end()) continue;
             Ratio& r = m_ratios[name];
@@ -277,6 +279,14 @@ public:
         }
     }
 
+    // The heap each window left after 50 openings (bench/heap.h), in KB.
+    void printHeap(double goalKb) const {
+        for (const auto& [name, kb] : m_heap) {
+            std::printf("%-34s %8.1f KB after 50 openings (goal: at most %.0f KB)%s\n", name.c_str(), kb,
+                        goalKb, kb <= goalKb ? "" : "  ** over the goal **");
+        }
+    }
+
 private:
     struct Ratio {
         double median = 0.0;
@@ -287,6 +297,7 @@ private:
     };
     std::map<std::string, Ratio> m_ratios;
     std::map<std::string, double> m_peaks;
+    std::map<std::string, double> m_heap;
 };
 
 }  // namespace
@@ -304,6 +315,8 @@ int main(int argc, char** argv) {
     reporter.printRatios();
     std::printf("\nRTF reader memory, counted while parsing:\n");
     reporter.printPeaks(4.0);
+    std::printf("\nHeap left behind by windows opened and closed again:\n");
+    reporter.printHeap(1024.0);
     std::fflush(stdout);
     benchmark::Shutdown();
     return 0;
