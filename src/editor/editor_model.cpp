@@ -14,10 +14,6 @@ using catalogue::RecordShape;
 
 namespace {
 
-constexpr std::array<Field, 4> kShapeA{Field::Category, Field::Phrase, Field::Template, Field::Expected};
-constexpr std::array<Field, 5> kShapeB{Field::Category, Field::TargetLabel, Field::Phrase, Field::Template,
-                                       Field::Expected};
-
 // Warnings listed in one message; the rest are counted.
 constexpr std::size_t kWarningsShown = 8;
 // A code that is no level is quoted in a message up to this many characters.
@@ -71,11 +67,6 @@ std::optional<EditorWindow> editorWindowOf(std::string_view visibleCode) {
 
 // --- The boxes of an item ----------------------------------------------------
 
-std::span<const Field> fieldsOf(RecordShape shape) {
-    if (shape == RecordShape::A) return kShapeA;
-    return kShapeB;
-}
-
 std::string_view boxName(Field field) {
     switch (field) {
         case Field::Category: return "Genre";
@@ -96,28 +87,6 @@ std::string_view fieldTitle(Field field, RecordShape shape) {
         case Field::Expected: return "réponse attendue";
     }
     return {};
-}
-
-const std::string& fieldOf(const Item& item, Field field) {
-    switch (field) {
-        case Field::Category: return item.category;
-        case Field::TargetLabel: return item.targetLabel;
-        case Field::Phrase: return item.phrase;
-        case Field::Template: return item.answerTemplate;
-        case Field::Expected: break;
-    }
-    return item.expected;
-}
-
-std::string& fieldOf(Item& item, Field field) {
-    switch (field) {
-        case Field::Category: return item.category;
-        case Field::TargetLabel: return item.targetLabel;
-        case Field::Phrase: return item.phrase;
-        case Field::Template: return item.answerTemplate;
-        case Field::Expected: break;
-    }
-    return item.expected;
 }
 
 // --- The level code ----------------------------------------------------------
@@ -179,48 +148,16 @@ std::string caption(std::string_view code) {
 
 // --- The file ----------------------------------------------------------------
 
-std::string wordListFileName(std::string_view code) { return "Fichier" + std::string(code) + ".txt"; }
-
-WordListFile parseWordListFile(const std::vector<std::string>& lines, RecordShape shape) {
-    WordListFile file;
-    std::size_t next = 0;
-    const auto take = [&](std::string& into) {
-        if (next < lines.size()) into = lines[next];
-        ++next;
-    };
-    take(file.instruction);
-    for (Item& item : file.items) {
-        take(file.separator);
-        for (const Field field : fieldsOf(shape)) take(fieldOf(item, field));
-    }
-    return file;
-}
-
-WordListFileRead readWordListFile(std::string_view code, RecordShape shape,
-                                  const std::filesystem::path& folder) {
-    WordListFileRead read;
-    const textfile::Lines lines = textfile::readLines(textfile::inFolder(folder, wordListFileName(code)));
-    read.status = lines.status;
-    if (lines.status == textfile::Status::Ok) read.file = parseWordListFile(lines.lines, shape);
-    return read;
-}
-
-std::vector<std::string> fileLines(const WordListFile& file, RecordShape shape) {
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(exercise::fileLines(shape)));
-    lines.push_back(file.instruction);
-    for (const Item& item : file.items) {
-        lines.push_back(file.separator);
-        for (const Field field : fieldsOf(shape)) lines.push_back(fieldOf(item, field));
-    }
-    return lines;
+WordListFileRead readWordListFile(std::string_view code, const std::filesystem::path& folder) {
+    wordlist::Read read = wordlist::read(code, folder);
+    return {read.status, std::move(read.parsed.file)};
 }
 
 // --- The editor ----------------------------------------------------------------
 
 EditorModel::EditorModel(std::string code, EditorWindow window, WordListFile file)
     : m_code(std::move(code)), m_window(window), m_file(std::move(file)) {
-    m_file.items.resize(exercise::kItemCount);
+    m_file.items.resize(wordlist::kItemCount);
     m_saved = m_file;
 }
 
@@ -320,8 +257,7 @@ textfile::Status EditorModel::save(const Typed& typed, const std::filesystem::pa
     if (m_state != State::LastPage) return textfile::Status::WriteError;
     if (refusal(typed, true)) return textfile::Status::NotEncodable;
     m_file = withTyped(typed);
-    const textfile::Status status =
-        textfile::writeLines(textfile::inFolder(folder, fileName()), fileLines(m_file, m_window.shape));
+    const textfile::Status status = wordlist::write(m_code, m_file, folder);
     if (status != textfile::Status::Ok) return status;
     m_saved = m_file;
     m_state = State::Saved;

@@ -20,11 +20,15 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/text_file.h"
-#include "exercise/word_list.h"
+#include "catalogue/word_list_file.h"
 
 namespace motavia::editor {
 
-using exercise::Item;
+using wordlist::Field;
+using wordlist::fieldOf;
+using wordlist::fieldsOf;
+using wordlist::Item;
+using WordListFile = wordlist::File;
 
 // --- The three editor windows ----------------------------------------------
 
@@ -42,20 +46,12 @@ std::optional<EditorWindow> editorWindowOf(std::string_view visibleCode);
 
 // --- The boxes of an item ----------------------------------------------------
 
-enum class Field { Category, TargetLabel, Phrase, Template, Expected };
-
-// The fields of a record shape in file order (four for A, five for B).
-std::span<const Field> fieldsOf(catalogue::RecordShape shape);
-
 // The name of a field's boxes without the row index: "Genre", "Nombre",
 // "lblDép", "lblFin", "lblRépJ".
 std::string_view boxName(Field field);
 
 // What the teacher calls a field, for messages: "catégorie", "GN de départ"...
 std::string_view fieldTitle(Field field, catalogue::RecordShape shape);
-
-const std::string& fieldOf(const Item& item, Field field);
-std::string& fieldOf(Item& item, Field field);
 
 // --- The level code ----------------------------------------------------------
 
@@ -88,34 +84,14 @@ std::string caption(std::string_view code);
 
 // --- The file ----------------------------------------------------------------
 
-struct WordListFile {
-    std::string instruction;
-    std::vector<Item> items = std::vector<Item>(exercise::kItemCount);
-    std::string separator;  // the separator line of the last record read
-    bool operator==(const WordListFile&) const = default;
-};
-
 struct WordListFileRead {
     textfile::Status status = textfile::Status::Ok;  // Missing: an empty file to fill
     WordListFile file;
 };
 
-// "Fichier" + code + ".txt".
-std::string wordListFileName(std::string_view code);
-
-// Lines (UTF-8) as the editor reads them: line 1 the instruction, then for
-// each of the 50 records its separator (each one replaces the last) and its
-// fields in file order. A file that ends early leaves the rest empty; lines
-// after the 50th record are not read.
-WordListFile parseWordListFile(const std::vector<std::string>& lines, catalogue::RecordShape shape);
-
-// Reads the word-list file of a visible code in `folder`.
-WordListFileRead readWordListFile(std::string_view code, catalogue::RecordShape shape,
-                                  const std::filesystem::path& folder);
-
-// The lines a save writes: the instruction, then each item as the remembered
-// separator and its fields (251 lines for shape A, 301 for shape B).
-std::vector<std::string> fileLines(const WordListFile& file, catalogue::RecordShape shape);
+// Reads the word-list file of a visible code in `folder` (see
+// catalogue/word_list_file.h): a file that ends early leaves the rest empty.
+WordListFileRead readWordListFile(std::string_view code, const std::filesystem::path& folder);
 
 // --- The editor ----------------------------------------------------------------
 
@@ -148,10 +124,10 @@ public:
     State state() const { return m_state; }
     int pageOffset() const { return m_offset; }  // items before the current page
     int page() const { return m_offset / m_window.itemsPerPage + 1; }
-    int pageCount() const { return exercise::kItemCount / m_window.itemsPerPage; }
+    int pageCount() const { return wordlist::kItemCount / m_window.itemsPerPage; }
     std::string levelLabel() const;  // "Niveau 14D 1"
     std::string caption() const { return editor::caption(m_code); }
-    std::string fileName() const { return wordListFileName(m_code); }
+    std::string fileName() const { return catalogue::wordListFile(m_code).value_or(std::string()); }
 
     // The instruction as the teacher last left it, and the items of the
     // current page as stored: what the page shows.

@@ -191,7 +191,7 @@ void checkWords(const std::string& text, const Class& want, int n, const char* w
 }
 
 void checkBytes(const std::string& code, const std::string& bytes, Report& report) {
-    const int lines = exercise::fileLines(*catalogue::recordShape(code));
+    const int lines = wordlist::fileLines(*catalogue::recordShape(code));
     if (bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0)
         report.add(0, "last line without CR LF");
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -224,7 +224,7 @@ Report checkFile(const std::string& code) {
     const exercise::WordListRead read = exercise::parseWordList(lines, shape);
     if (read.completeItems != exercise::kItemCount)
         report.add(0, "only " + std::to_string(read.completeItems) + " complete items");
-    const int per = exercise::linesPerItem(shape);
+    const int per = wordlist::linesPerItem(shape);
     for (int i = 0; i < read.completeItems; ++i)
         if (!lines[static_cast<std::size_t>(1 + i * per)].empty())
             report.add(i + 1, "separator line not empty");

@@ -61,7 +61,7 @@ std::vector<Item> items(Item (*make)(int)) {
 
 EditorModel open(const std::string& code, const std::filesystem::path& folder) {
     const EditorWindow window = *editorWindowOf(code);
-    WordListFileRead read = readWordListFile(code, window.shape, folder);
+    WordListFileRead read = readWordListFile(code, folder);
     EXPECT_NE(read.status, textfile::Status::ReadError);
     return EditorModel(code, window, std::move(read.file));
 }
@@ -102,7 +102,7 @@ TEST(EditorWindows, EachLevelHasItsWindowShapeAndPageSize) {
         const auto window = editorWindowOf(level.visible);
         ASSERT_TRUE(window) << level.visible;
         EXPECT_EQ(window->shape, level.recordShape) << level.visible;
-        EXPECT_EQ(exercise::kItemCount % window->itemsPerPage, 0);
+        EXPECT_EQ(wordlist::kItemCount % window->itemsPerPage, 0);
     }
 }
 
@@ -176,7 +176,8 @@ TEST(EditorPages, FiveOrTenPagesAndTheButtonsState) {
         TempFolder folder;
         const EditorWindow window = *editorWindowOf(c.code);
         std::vector<Item> all = items(jobItem);
-        putBytes(folder / wordListFileName(c.code), crlf(listLines("Consigne.", all, window.shape, {""})));
+        putBytes(folder / *catalogue::wordListFile(c.code),
+                 crlf(listLines("Consigne.", all, window.shape, {""})));
         EditorModel m = open(c.code, folder.path());
         ASSERT_EQ(static_cast<std::size_t>(m.pageCount()), c.labels.size());
         for (std::size_t p = 0; p < c.labels.size(); ++p) {
@@ -277,7 +278,7 @@ TEST(EditorSave, MissingFileIsCreatedWhole) {
         crlf(listLines("Écris la phrase.", items(sentenceItem), RecordShape::B, {""}));
     EXPECT_EQ(bytesOf(folder / "Fichier19E.txt"), expected);
     EXPECT_EQ(textfile::splitLines(expected).size(), 301u);
-    EXPECT_EQ(readWordListFile("19E", RecordShape::B, folder.path()).file.items, items(sentenceItem));
+    EXPECT_EQ(readWordListFile("19E", folder.path()).file.items, items(sentenceItem));
 }
 
 // A line break or a character Windows-1252 has not would break the file: the
@@ -380,7 +381,7 @@ TEST(EditorSave, WarnsAboutItemsTheLevelCannotPlay) {
     EXPECT_TRUE(text.ends_with("\nEnregistrer quand même ?"));
     // Overruled: saved as typed.
     ASSERT_EQ(m.save(shown(m), folder.path()), textfile::Status::Ok);
-    EXPECT_EQ(readWordListFile("14D", RecordShape::A, folder.path()).file.items, all);
+    EXPECT_EQ(readWordListFile("14D", folder.path()).file.items, all);
 
     // Levels that read labels from the record check both; long lists are cut.
     TempFolder other;
@@ -418,7 +419,7 @@ TEST(EditorSave, AFailedSaveKeepsTheOldFileAndMayBeTriedAgain) {
     EXPECT_TRUE(m.changed(typed));
 
     ASSERT_EQ(m.save(typed, folder.path()), textfile::Status::Ok);
-    EXPECT_EQ(readWordListFile("14D", RecordShape::A, folder.path()).file.items[40].phrase, "un pâtissier");
+    EXPECT_EQ(readWordListFile("14D", folder.path()).file.items[40].phrase, "un pâtissier");
 }
 
 // What "&Annuler" asks about: a change typed on this page or stored from an
@@ -452,12 +453,12 @@ TEST(EditorSave, ChangedComparesWithTheFileAsReadOrLastSaved) {
 TEST(EditorFile, ReadsWhatAShortFileHoldsAndLeavesTheRestEmpty) {
     Lines lines = listLines("Consigne.", items(jobItem), RecordShape::A, {"sep"});
     lines.resize(1 + 5 * 2 + 3);  // two records, then a separator and two fields
-    const WordListFile file = parseWordListFile(lines, RecordShape::A);
+    const WordListFile file = wordlist::parse(lines, RecordShape::A).file;
     EXPECT_EQ(file.items[1], jobItem(2));
     EXPECT_EQ(file.items[2], (Item{"masculin", "", "un boulanger 3", "", ""}));
     EXPECT_EQ(file.items[3], Item{});
     EXPECT_EQ(file.separator, "sep");
-    EXPECT_EQ(parseWordListFile({}, RecordShape::B), WordListFile{});
+    EXPECT_EQ(wordlist::parse({}, RecordShape::B).file, WordListFile{});
 }
 
 }  // namespace

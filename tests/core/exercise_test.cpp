@@ -84,9 +84,6 @@ TEST(WordList, ReadsShapeBWhereTheCatalogueSaysSo) {
     EXPECT_EQ(read.list.items[7],
               (Item{"masc sing", "fém plur", "Le chat8 est noir.", "Les ..... .....", "x8"}));
     EXPECT_EQ(read.list.items[49].expected, "x50");
-
-    EXPECT_EQ(fileLines(catalogue::RecordShape::A), 251);
-    EXPECT_EQ(fileLines(catalogue::RecordShape::B), 301);
 }
 
 TEST(WordList, MissingFileGivesEmptyItems) {

@@ -117,7 +117,7 @@ TEST(LinkedFiles, NoReaderShowsAFileOutsideTheWorkingFolder) {
          }},
         {"the word-list editor", "Fichier4.txt", wordList,
          [](const auto& work) {
-             const auto read = editor::readWordListFile("4", catalogue::RecordShape::A, work);
+             const auto read = editor::readWordListFile("4", work);
              EXPECT_EQ(read.status, textfile::Status::NotPlainFile);
              return read.file.instruction;
          }},

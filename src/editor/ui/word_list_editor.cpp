@@ -78,12 +78,13 @@ WordListEditor* openWordListEditor(Session& session) {
     }
     const editor::EditorWindow window = *editor::editorWindowOf(level.code);
     return session.windows().showOrRaise(qs(window.name), [&]() -> WordListEditor* {
-        editor::WordListFileRead read = editor::readWordListFile(level.code, window.shape, folder);
+        editor::WordListFileRead read = editor::readWordListFile(level.code, folder);
         if (read.status != textfile::Status::Ok && read.status != textfile::Status::Missing) {
-            messages::error(QApplication::activeWindow(),
-                            u"La liste de mots du niveau %1 ne peut pas être ouverte (fichier %2) : "_s.arg(
-                                qs(level.code), qs(editor::wordListFileName(level.code))) %
-                                qs(textfile::failureCause(read.status)));
+            messages::error(
+                QApplication::activeWindow(),
+                u"La liste de mots du niveau %1 ne peut pas être ouverte (fichier %2) : "_s.arg(
+                    qs(level.code), qs(catalogue::wordListFile(level.code).value_or(std::string()))) %
+                    qs(textfile::failureCause(read.status)));
             return nullptr;
         }
         return new WordListEditor(session, editor::EditorModel(level.code, window, std::move(read.file)));
