@@ -61,8 +61,8 @@ std::vector<std::string> resultsLines() {
     int i = 0;
     for (int round = 0; round < kSeriesPerLevel; ++round)
         for (const motavia::catalogue::Level& level : motavia::catalogue::levels()) {
-            lines.push_back(motavia::exercise::resultsLine(level.visible, (i * 7) % 101,
-                                                           {1 + i % 28, 1 + (i / 28) % 12, 2023 + i / 336}));
+            lines.push_back(motavia::resultsline::format(level.visible, (i * 7) % 101,
+                                                         {1 + i % 28, 1 + (i / 28) % 12, 2023 + i / 336}));
             ++i;
         }
     return lines;

@@ -51,9 +51,8 @@ std::vector<std::string> resultsLines(int count) {
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        lines.push_back(motavia::exercise::resultsLine(codes[static_cast<std::size_t>(i) % codes.size()],
-                                                       (i * 5) % 105,
-                                                       {1 + i % 28, 1 + i % 12, 2008 + i % 5}));
+        lines.push_back(motavia::resultsline::format(codes[static_cast<std::size_t>(i) % codes.size()],
+                                                     (i * 5) % 105, {1 + i % 28, 1 + i % 12, 2008 + i % 5}));
     return lines;
 }
 

@@ -14,7 +14,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/random_number.h"
+
 namespace motavia::folderlock {
+
+using platform::randomNumber;
 
 namespace {
 
@@ -34,21 +38,6 @@ constexpr std::chrono::microseconds kShortestPause{200};
 constexpr std::chrono::microseconds kLongestPause{2000};
 constexpr std::chrono::milliseconds kLookEvery{50};
 constexpr std::chrono::milliseconds kConfirmStale{1500};
-
-std::uint64_t randomNumber() {
-    std::uint64_t value = 0;
-    if (::getentropy(&value, sizeof value) == 0) return value;
-    // No source of entropy: the clock, the process and a count, mixed.
-    static std::atomic<unsigned> calls{0};
-    const std::string seed = std::to_string(Steady::now().time_since_epoch().count()) + "/" +
-                             std::to_string(::getpid()) + "/" + std::to_string(calls++);
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (const char c : seed) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ULL;
-    }
-    return hash;
-}
 
 std::chrono::microseconds pauseLength() {
     const auto spread = static_cast<std::uint64_t>((kLongestPause - kShortestPause).count());

@@ -19,7 +19,12 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include "platform/random_number.h"
+
 namespace motavia::textfile {
+
+using platform::fnv1a;
+using platform::randomNumber;
 
 namespace {
 
@@ -152,26 +157,6 @@ std::string hex(std::uint64_t value, std::size_t digits) {
     std::string text(digits, '0');
     for (std::size_t i = digits; i-- > 0; value >>= 4) text[i] = kDigits[value & 0xF];
     return text;
-}
-
-std::uint64_t fnv1a(std::string_view bytes) {
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ULL;
-    }
-    return hash;
-}
-
-std::uint64_t randomNumber() {
-    std::uint64_t value = 0;
-    if (::getentropy(&value, sizeof value) == 0) return value;
-    // No source of entropy: the clock and the process still differ from one
-    // call, one process and one computer to the next most of the time; the
-    // names made from this are checked for clashes anyway.
-    static std::atomic<unsigned> calls{0};
-    const auto now = std::chrono::system_clock::now().time_since_epoch().count();
-    return fnv1a(std::to_string(now) + "/" + std::to_string(::getpid()) + "/" + std::to_string(++calls));
 }
 
 bool isHex(std::string_view text) {

@@ -10,26 +10,11 @@
 
 namespace motavia::exercise {
 
-namespace {
-std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-}  // namespace
-
 Date today() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&now, &local);
     return Date{local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
-}
-
-std::string resultsLine(std::string_view code, int score, const Date& date) {
-    std::string line = "   ";
-    line += code;
-    line += "        ";
-    if (score < 100) line += ' ';
-    line += std::to_string(score);
-    line += "         ";
-    line += twoDigits(date.day) + "/" + twoDigits(date.month) + "/" + std::to_string(date.year);
-    return line;
 }
 
 std::vector<std::string> completeResultsLines(std::string_view header,
@@ -48,7 +33,7 @@ Recording recordSeries(std::string_view pupil, std::string_view code, int score,
                        const std::array<CompleteEntry, kSeriesLength>& entries, const Date& date,
                        const std::filesystem::path& folder) {
     Recording recording;
-    const std::string line = resultsLine(code, score, date);
+    const std::string line = resultsline::format(code, score, date);
     const auto file = textfile::inFolder(folder, catalogue::resultsFileName(pupil));
     {
         // On a network folder the computers take turns through the folder's

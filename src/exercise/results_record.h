@@ -11,23 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/results_line.h"
 #include "catalogue/text_file.h"
 #include "exercise/series.h"
 
 namespace motavia::exercise {
 
-struct Date {
-    int day;
-    int month;
-    int year;
-};
+using resultsline::Date;
 
 // Today's date from the system clock (local time).
 Date today();
-
-// Three blanks, the code, eight blanks, a blank when the score is below 100,
-// the score, nine blanks, dd/mm/yyyy (no line end).
-std::string resultsLine(std::string_view code, int score, const Date& date);
 
 // The 42 lines: the results line, an empty line, then per item the starting
 // phrase, the first answer, the expected answer and an empty line.

@@ -10,6 +10,7 @@
 #include "catalogue/name_rules.h"
 #include "catalogue/registers.h"
 #include "catalogue/results_files.h"
+#include "catalogue/results_line.h"
 
 namespace motavia::results {
 
@@ -61,26 +62,6 @@ const RankTable& rankTable() {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool leapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int daysInMonth(int month, int year) {
-    constexpr std::array<int, 12> kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && leapYear(year) ? 29 : kDays[static_cast<std::size_t>(month - 1)];
-}
-
-// Reads 1 to `most` digits at `pos`; -1 when there is none.
-int readNumber(std::string_view text, std::size_t& pos, std::size_t most) {
-    int value = 0;
-    std::size_t count = 0;
-    while (pos < text.size() && count < most && isDigit(text[pos])) {
-        value = value * 10 + (text[pos++] - '0');
-        ++count;
-    }
-    return count == 0 ? -1 : value;
-}
-
 // Days from 1 January 1970 (the civil calendar's days, as a number that
 // orders dates).
 long long dayNumber(const exercise::Date& d) {
@@ -91,10 +72,6 @@ long long dayNumber(const exercise::Date& d) {
     const long long doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d.day - 1;
     const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + doe - 719468;
-}
-
-std::string twoDigits(int value) {
-    return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
 }
 
 int mix(int from, int to, double t) {
@@ -127,42 +104,14 @@ SeriesResult SeriesResult::of(std::string_view code, int score, const exercise::
 }
 
 std::optional<SeriesResult> parseSeriesLine(std::string_view line) {
-    // Three blanks, then the level field up to the next blank.
-    if (line.size() < 4 || line[0] != ' ' || line[1] != ' ' || line[2] != ' ') return std::nullopt;
-    std::size_t pos = 3;
-    while (pos < line.size() && !isBlank(line[pos])) ++pos;
-    const auto rank = levelRank(line.substr(3, pos - 3));
+    const auto fields = resultsline::parse(line);
+    if (!fields) return std::nullopt;
+    const auto rank = levelRank(fields->code);
     if (!rank) return std::nullopt;
-
-    // Blanks, the score, blanks.
-    const std::size_t afterCode = pos;
-    while (pos < line.size() && isBlank(line[pos])) ++pos;
-    if (pos == afterCode) return std::nullopt;
-    const int score = readNumber(line, pos, 3);
-    if (score < 0 || score > 100 || (pos < line.size() && isDigit(line[pos]))) return std::nullopt;
-    const std::size_t afterScore = pos;
-    while (pos < line.size() && isBlank(line[pos])) ++pos;
-    if (pos == afterScore) return std::nullopt;
-
-    // The date, day and month of one or two digits, the year of four.
-    exercise::Date date{};
-    date.day = readNumber(line, pos, 2);
-    if (date.day < 0 || pos >= line.size() || line[pos++] != '/') return std::nullopt;
-    date.month = readNumber(line, pos, 2);
-    if (date.month < 0 || pos >= line.size() || line[pos++] != '/') return std::nullopt;
-    const std::size_t yearStart = pos;
-    date.year = readNumber(line, pos, 4);
-    if (pos - yearStart != 4) return std::nullopt;
-    if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > daysInMonth(date.month, date.year) ||
-        date.year < 1000)
-        return std::nullopt;
-
-    // Nothing but blanks after it.
-    while (pos < line.size() && isBlank(line[pos])) ++pos;
-    if (pos != line.size()) return std::nullopt;
-    return SeriesResult{static_cast<std::uint8_t>(*rank), static_cast<std::uint8_t>(score),
-                        static_cast<std::uint8_t>(date.day), static_cast<std::uint8_t>(date.month),
-                        static_cast<std::uint16_t>(date.year)};
+    return SeriesResult{static_cast<std::uint8_t>(*rank), static_cast<std::uint8_t>(fields->score),
+                        static_cast<std::uint8_t>(fields->date.day),
+                        static_cast<std::uint8_t>(fields->date.month),
+                        static_cast<std::uint16_t>(fields->date.year)};
 }
 
 PupilResults parseResults(std::string_view fileBytes) {
@@ -304,7 +253,8 @@ Rgb scoreColour(int score, int threshold) {
 // ---------------------------------------------------------------------------
 
 std::string isoDate(const exercise::Date& date) {
-    return std::to_string(date.year) + "-" + twoDigits(date.month) + "-" + twoDigits(date.day);
+    return std::to_string(date.year) + "-" + resultsline::twoDigits(date.month) + "-" +
+           resultsline::twoDigits(date.day);
 }
 
 std::string csvField(std::string_view text) {

@@ -1,9 +1,9 @@
 #include "results/results_reading.h"
 
-
 #include "catalogue/name_rules.h"
 #include "catalogue/registers.h"
 #include "catalogue/results_files.h"
+#include "catalogue/results_line.h"
 #include "catalogue/text_file.h"
 #include "exercise/results_record.h"
 #include "platform/text_codec.h"
@@ -12,17 +12,7 @@ namespace motavia::results {
 
 namespace {
 
-// The level field starts after the three blanks of the lead.
-constexpr std::size_t kFieldStart = 3;
-
-// A register's names as UTF-8, one a line; no lines when it cannot be read.
-std::vector<std::string> readNames(const std::filesystem::path& file) {
-    std::vector<std::string> names;
-    const auto bytes = textfile::readBytes(file);
-    if (!bytes) return names;
-    for (const std::string& raw : textfile::splitLines(*bytes)) names.push_back(codec::cp1252ToUtf8(raw));
-    return names;
-}
+constexpr std::size_t kFieldStart = resultsline::kLevelFieldStart;
 
 // Appends the lines of `fileBytes` whose level field is `code`, where `code`
 // is already in Windows-1252, non-empty and without a blank. One byte is one
@@ -52,20 +42,9 @@ bool usablePupil(std::string_view name) {
 
 }  // namespace
 
-std::optional<std::string_view> levelField(std::string_view line) {
-    std::size_t pos = 0;
-    for (std::size_t skipped = 0; skipped < kFieldStart; ++skipped) {
-        if (pos >= line.size()) return std::nullopt;
-        codec::nextCodePoint(line, pos);  // a malformed byte counts as one character
-    }
-    if (pos >= line.size()) return std::nullopt;
-    const std::size_t blank = line.find(' ', pos);
-    return line.substr(pos, blank == std::string_view::npos ? std::string_view::npos : blank - pos);
-}
-
 bool hasLevel(std::string_view line, std::string_view code) {
     if (code.empty()) return false;
-    const auto field = levelField(line);
+    const auto field = resultsline::levelField(line);
     return field && *field == code;
 }
 
@@ -80,7 +59,7 @@ std::vector<std::string> classListing(std::string_view className, std::string_vi
     std::vector<std::string> listing;
     if (className.empty() || names::refusal(className, names::NameKind::Class)) return listing;
     const std::vector<std::string> pupils =
-        readNames(textfile::inFolder(folder, registers::pupilRegisterFile(className)));
+        registers::read(registers::pupilRegisterFile(className), folder).lines;
     const auto stored = storedCode(code);
     listing.reserve(pupils.size() * 2);
     for (const std::string& pupil : pupils) {
@@ -107,7 +86,7 @@ HeadingCentres headingCentres() {
     constexpr exercise::Date kDate{1, 1, 2000};
     HeadingCentres sum;
     for (const std::string_view code : {std::string_view("1"), std::string_view("12A")}) {
-        const std::string line = exercise::resultsLine(code, 100, kDate);
+        const std::string line = resultsline::format(code, 100, kDate);
         const std::size_t score = line.find("100", kFieldStart + code.size());
         const std::size_t date = line.find("01/01/2000");
         sum.level += static_cast<double>(kFieldStart) + static_cast<double>(code.size()) / 2;

@@ -16,11 +16,6 @@
 
 namespace motavia::results {
 
-// The level field of a results line (UTF-8): nullopt when the line has three
-// characters or fewer. A line whose fourth character is a blank has an empty
-// field.
-std::optional<std::string_view> levelField(std::string_view line);
-
 // True when the level field of `line` is exactly `code`: case counts, nothing
 // is trimmed, and an empty code is no level, so it matches no line.
 bool hasLevel(std::string_view line, std::string_view code);

@@ -46,7 +46,7 @@ TEST(CompleteResults, ReadsWhatTheExerciseRecordedAndJudgesTheFirstAnswers) {
     EXPECT_EQ(page.title, "Ecrire au pluriel un groupe nominal avec nom composé (N à Q)");
     EXPECT_EQ(page.fileName, "Léa Durand NIVEAU 20C.txt");
     EXPECT_EQ(page.status, textfile::Status::Ok);
-    EXPECT_EQ(page.results.header, exercise::resultsLine("20C", 70, date));
+    EXPECT_EQ(page.results.header, resultsline::format("20C", 70, date));
     ASSERT_EQ(page.results.rows.size(), kCompleteRows);
     std::vector<bool> right;
     for (const CompleteRow& row : page.results.rows) right.push_back(row.right());

@@ -295,7 +295,7 @@ TEST(Results, LineBytes) {
         {"23", 0, {1, 1, 2009}, "   23         0         01/01/2009"},
         {"20E", 55, {31, 12, 2026}, "   20E         55         31/12/2026"},
     };
-    for (const auto& c : cases) EXPECT_EQ(resultsLine(c.code, c.score, c.date), c.line);
+    for (const auto& c : cases) EXPECT_EQ(resultsline::format(c.code, c.score, c.date), c.line);
 }
 
 std::array<CompleteEntry, kSeriesLength> sampleEntries() {

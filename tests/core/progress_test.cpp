@@ -19,7 +19,7 @@ using motavia::testing::TempFolder;
 using Lines = std::vector<std::string>;
 
 std::string line(std::string_view code, int score, exercise::Date date = {5, 9, 2008}) {
-    return exercise::resultsLine(code, score, date);
+    return resultsline::format(code, score, date);
 }
 
 // Bytes as the program stores them: Windows-1252, CR LF after every line.

@@ -22,7 +22,7 @@ using Lines = std::vector<std::string>;
 
 constexpr exercise::Date kDay{5, 9, 2008};
 
-std::string line(std::string_view code, int score) { return exercise::resultsLine(code, score, kDay); }
+std::string line(std::string_view code, int score) { return resultsline::format(code, score, kDay); }
 
 // A file's bytes as the program stores them: Windows-1252, CR LF after every line.
 std::string stored(const Lines& lines) {
@@ -54,7 +54,7 @@ TEST(ResultsReading, LevelFieldRunsFromTheFourthCharacterToTheNextBlank) {
         {"", std::nullopt},
     };
     for (const auto& c : cases) {
-        const auto field = levelField(c.line);
+        const auto field = resultsline::levelField(c.line);
         ASSERT_EQ(field.has_value(), c.field.has_value()) << "[" << c.line << "]";
         if (field) {
             EXPECT_EQ(*field, *c.field) << "[" << c.line << "]";

@@ -159,8 +159,7 @@ int checkSeries(const fs::path& folder, int count, const std::vector<std::string
         expectedFiles.insert(file);
         const auto bytes = textfile::readBytes(folder / file);
         std::string want;
-        for (int i = 1; i <= count; ++i)
-            want += exercise::resultsLine("1", scoreOf(i, count), kDate) + "\r\n";
+        for (int i = 1; i <= count; ++i) want += resultsline::format("1", scoreOf(i, count), kDate) + "\r\n";
         if (!bytes || *bytes != want) {
             ++wrong;
             std::printf("%s: %zu bytes, %zu expected; lines differ\n", file.c_str(),

@@ -163,7 +163,7 @@ TEST(KilledProgram, EverySaveIsWholeOrNotMadeAndTheNextStartGoesOn) {
             ASSERT_TRUE(results.isEmpty() || results.endsWith("\r\n"));
             for (const std::string& line : textfile::splitLines(results.toStdString()))
                 EXPECT_TRUE(line.starts_with(kResultsPrefix) &&
-                            line.size() == exercise::resultsLine("12A", 1, exercise::today()).size())
+                            line.size() == resultsline::format("12A", 1, exercise::today()).size())
                     << line;
         }
     }

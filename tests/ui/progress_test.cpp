@@ -41,7 +41,7 @@ const QString kChart = u"frmGraphique"_s;
 const QString kComplete = u"frmResComp"_s;
 
 std::string line(std::string_view code, int score, exercise::Date date) {
-    return exercise::resultsLine(code, score, date);
+    return resultsline::format(code, score, date);
 }
 
 QColor rgb(int r, int g, int b) { return QColor(r, g, b); }

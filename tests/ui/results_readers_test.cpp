@@ -42,7 +42,7 @@ const QString kPupilReader = u"frmLecRésElCh"_s;
 const QString kClassReader = u"frmLectRésultElèves"_s;
 
 std::string line(std::string_view code, int score) {
-    return exercise::resultsLine(code, score, exercise::Date{5, 9, 2008});
+    return resultsline::format(code, score, exercise::Date{5, 9, 2008});
 }
 
 // The entries of the six results menus, which the class reader turns off.

@@ -29,6 +29,15 @@ struct Module {
 Module findModule(const QString& name);
 QObject* loadModule(const QString& name);
 
+// The module `name` as its interface T, looked for the first time it is
+// asked for and kept; nullptr when it is not there, does not load, or is not
+// a T (then the feature it brings stays off).
+template <typename T>
+T* loadedModule(const QString& name) {
+    static T* const module = qobject_cast<T*>(loadModule(name));
+    return module;
+}
+
 // The folder of the shipped content (also before the application object
 // exists, from any thread): the installed data folder relative to
 // the program, or the source tree's content/ for a program of the build

@@ -31,10 +31,7 @@ void ensureResources() {
 
 // The sound module, looked for once (see install_layout.h). nullptr when it
 // is not there or does not load; then nothing ever plays.
-SoundOutput* loadOutput() {
-    static SoundOutput* const output = qobject_cast<SoundOutput*>(loadModule(u"motavia_sound"_s));
-    return output;
-}
+SoundOutput* loadOutput() { return loadedModule<SoundOutput>(u"motavia_sound"_s); }
 
 }  // namespace
 

@@ -36,11 +36,7 @@ constexpr int kShortestSpanDays = 7;
 // The chart module, looked for once (see platform/ui/install_layout.h).
 // nullptr when it is not there or does not load; then the window says so
 // instead of a chart.
-ProgressChartMaker* chartMaker() {
-    static ProgressChartMaker* const maker =
-        qobject_cast<ProgressChartMaker*>(loadModule(u"motavia_charts"_s));
-    return maker;
-}
+ProgressChartMaker* chartMaker() { return loadedModule<ProgressChartMaker>(u"motavia_charts"_s); }
 
 QDate qdate(const exercise::Date& d) { return QDate(d.year, d.month, d.day); }
 
