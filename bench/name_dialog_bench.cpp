@@ -70,8 +70,9 @@ public:
             std::sort(m_names.begin(), m_names.end(), [](const std::string& a, const std::string& b) {
                 return motavia::names::nameLess(a, b);
             });
-        m_written = motavia::textfile::writeLines(motavia::registers::pupilRegisterFile(kClass), m_names) ==
-                    motavia::textfile::Status::Ok;
+        m_written = motavia::textfile::writeLines(
+                        motavia::registers::pupilRegisterFile(*motavia::names::ClassName::of(kClass)),
+                        m_names) == motavia::textfile::Status::Ok;
     }
     ~RegisterFolder() { QDir::setCurrent(m_previous); }
     RegisterFolder(const RegisterFolder&) = delete;

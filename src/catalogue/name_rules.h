@@ -28,6 +28,36 @@ inline constexpr std::size_t kMaxNameBytes = 255 - 15 - 64;
 // dialogs, which have their own message for it.
 std::optional<std::string> refusal(std::string_view name, NameKind kind);
 
+// A class or pupil name that may name files: the only thing the builders of
+// file names take (catalogue/results_files.h, registers::pupilRegisterFile),
+// and made only through `of`, which checks it. A name that was never checked
+// cannot reach a file name: the compiler refuses it.
+template <NameKind Kind>
+class CheckedName {
+public:
+    // The name when it may name files; nullopt when it is empty or refused,
+    // with the refusal's text in `*why` when one is asked for (an empty name
+    // has none: the dialogs have their own message for it).
+    static std::optional<CheckedName> of(std::string_view name, std::string* why = nullptr) {
+        if (name.empty()) return std::nullopt;
+        if (auto refused = refusal(name, Kind)) {
+            if (why) *why = std::move(*refused);
+            return std::nullopt;
+        }
+        return CheckedName(std::string(name));
+    }
+
+    const std::string& text() const { return m_text; }
+    bool operator==(const CheckedName&) const = default;
+
+private:
+    explicit CheckedName(std::string text) : m_text(std::move(text)) {}
+    std::string m_text;
+};
+
+using PupilName = CheckedName<NameKind::Pupil>;
+using ClassName = CheckedName<NameKind::Class>;
+
 // A name or line as a message quotes it: at most kQuotedLength characters,
 // then "…". A name read from a damaged file may be a megabyte long; a box
 // that quotes it whole takes seconds to lay out and cannot be read.

@@ -7,8 +7,8 @@
 
 namespace motavia::registers {
 
-std::string pupilRegisterFile(std::string_view className) {
-    return "ELEVES" + std::string(className) + ".txt";
+std::string pupilRegisterFile(const names::ClassName& className) {
+    return "ELEVES" + className.text() + ".txt";
 }
 
 textfile::Lines read(std::string_view fileName, const std::filesystem::path& folder) {
@@ -98,11 +98,12 @@ std::vector<ClassPupil> allPupils(const std::filesystem::path& folder) {
     std::vector<ClassPupil> all;
     const textfile::Lines classes = read(kClassRegister, folder);
     for (const std::string& className : classes.lines) {
-        if (className.empty() || names::refusal(className, names::NameKind::Class)) continue;
+        const auto checked = names::ClassName::of(className);
+        if (!checked) continue;
         if (std::any_of(all.begin(), all.end(),
                         [&](const ClassPupil& p) { return p.className == className; }))
             continue;  // a class listed twice
-        for (std::string& pupil : read(pupilRegisterFile(className), folder).lines)
+        for (std::string& pupil : read(pupilRegisterFile(*checked), folder).lines)
             if (!pupil.empty()) all.push_back({className, std::move(pupil)});
     }
     return all;

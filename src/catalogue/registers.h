@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalogue/name_list.h"
+#include "catalogue/name_rules.h"
 #include "catalogue/text_file.h"
 
 namespace motavia::registers {
@@ -17,8 +18,9 @@ namespace motavia::registers {
 inline constexpr std::string_view kClassRegister = "CLASSES.txt";
 inline constexpr std::string_view kDefaultPupilFile = "DEFAUT.txt";
 
-// "ELEVES" + class name + ".txt", the class name kept exactly (blanks included).
-std::string pupilRegisterFile(std::string_view className);
+// "ELEVES" + class name + ".txt", the class name kept exactly (blanks
+// included); only a checked name is taken.
+std::string pupilRegisterFile(const names::ClassName& className);
 
 // Reads a register into a list; a missing or empty file gives an empty list.
 // `folder` is the working folder ("" = the current directory).

@@ -2,10 +2,10 @@
 
 namespace motavia::catalogue {
 
-std::string resultsFileName(std::string_view pupil) { return std::string(pupil) + ".txt"; }
+std::string resultsFileName(const names::PupilName& pupil) { return pupil.text() + ".txt"; }
 
-std::string completeResultsFileName(std::string_view pupil, std::string_view code) {
-    return std::string(pupil) + " NIVEAU " + std::string(code) + ".txt";
+std::string completeResultsFileName(const names::PupilName& pupil, std::string_view code) {
+    return pupil.text() + " NIVEAU " + std::string(code) + ".txt";
 }
 
 }  // namespace motavia::catalogue

@@ -29,7 +29,7 @@ std::vector<std::string> completeResultsLines(std::string_view header,
     return lines;
 }
 
-Recording recordSeries(std::string_view pupil, std::string_view code, int score, int threshold,
+Recording recordSeries(const names::PupilName& pupil, std::string_view code, int score, int threshold,
                        const std::array<CompleteEntry, kSeriesLength>& entries, const Date& date,
                        const std::filesystem::path& folder) {
     Recording recording;

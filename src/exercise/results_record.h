@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/name_rules.h"
 #include "catalogue/results_line.h"
 #include "catalogue/text_file.h"
 #include "exercise/series.h"
@@ -45,8 +46,9 @@ struct Recording {
 std::optional<std::string> storableAnswer(std::string_view typed);
 
 // Records a series of `pupil` under `code` (the code of the mode in force),
-// in the files named by catalogue/results_files.
-Recording recordSeries(std::string_view pupil, std::string_view code, int score, int threshold,
+// in the files named by catalogue/results_files. Only a checked name names
+// them.
+Recording recordSeries(const names::PupilName& pupil, std::string_view code, int score, int threshold,
                        const std::array<CompleteEntry, kSeriesLength>& entries, const Date& date,
                        const std::filesystem::path& folder = {});
 

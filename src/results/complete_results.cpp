@@ -48,9 +48,9 @@ CompleteResultsPage loadCompleteResults(const std::filesystem::path& folder, std
     page.points = completeCellPoints(page.code);
     // The code comes from a file anyone may edit: only a level code is put
     // into a file name, as only a pupil name that may name a file is.
-    if (pupil.empty() || names::refusal(pupil, names::NameKind::Pupil) || !catalogue::find(page.code))
-        return page;
-    page.fileName = catalogue::completeResultsFileName(pupil, page.code);
+    const auto checked = names::PupilName::of(pupil);
+    if (!checked || !catalogue::find(page.code)) return page;
+    page.fileName = catalogue::completeResultsFileName(*checked, page.code);
     const textfile::Lines read = textfile::readLines(textfile::inFolder(folder, page.fileName));
     page.status = read.status;
     if (read.status == textfile::Status::Ok) page.results = parseCompleteResults(read.lines);

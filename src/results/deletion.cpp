@@ -72,12 +72,13 @@ void planClassRemoval(DeletionPlan& plan, const std::filesystem::path& folder, c
 // there is no register to work on (none chosen, refused, missing, unreadable).
 bool readPupilRegister(DeletionPlan& plan, const std::filesystem::path& folder, const std::string& className,
                        std::vector<std::string>& lines) {
-    if (className.empty()) return false;
-    if (const auto why = names::refusal(className, names::NameKind::Class)) {
-        plan.refused.push_back({className, names::NameKind::Class, {}, *why});
+    std::string why;
+    const auto checked = names::ClassName::of(className, &why);
+    if (!checked) {
+        if (!className.empty()) plan.refused.push_back({className, names::NameKind::Class, {}, why});
         return false;
     }
-    plan.pupilRegister = registers::pupilRegisterFile(className);
+    plan.pupilRegister = registers::pupilRegisterFile(*checked);
     auto read = registers::read(plan.pupilRegister, folder);
     if (textfile::unreadable(read.status)) {
         plan.unreadable.push_back({plan.pupilRegister, Failure::Step::Read, read.status});
@@ -128,7 +129,8 @@ std::optional<std::string> classRefusal(const std::string& className) {
     return std::nullopt;
 }
 
-std::vector<std::string> existingResultsFiles(const std::filesystem::path& folder, const std::string& pupil) {
+std::vector<std::string> existingResultsFiles(const std::filesystem::path& folder,
+                                              const names::PupilName& pupil) {
     std::vector<std::string> files;
     const auto keep = [&](std::string name) {
         if (standsThere(textfile::inFolder(folder, name))) files.push_back(std::move(name));
@@ -144,12 +146,13 @@ std::vector<std::string> existingResultsFiles(const std::filesystem::path& folde
 DeletionPlan planPupilDeletion(const std::filesystem::path& folder, const std::string& className,
                                const std::string& pupil) {
     DeletionPlan plan;
-    if (pupil.empty()) return plan;
-    if (const auto why = names::refusal(pupil, names::NameKind::Pupil)) {
-        plan.refused.push_back({pupil, names::NameKind::Pupil, {}, *why});
+    std::string why;
+    const auto checked = names::PupilName::of(pupil, &why);
+    if (!checked) {
+        if (!pupil.empty()) plan.refused.push_back({pupil, names::NameKind::Pupil, {}, why});
         return plan;
     }
-    plan.files = existingResultsFiles(folder, pupil);
+    plan.files = existingResultsFiles(folder, *checked);
 
     std::vector<std::string> lines;
     if (!readPupilRegister(plan, folder, className, lines)) return plan;
@@ -185,13 +188,16 @@ DeletionPlan planClassDeletion(const std::filesystem::path& folder, const std::s
     std::set<std::string> seen;
     for (const std::string& pupil : lines) {
         if (pupil.empty() || !seen.insert(pupil).second) continue;
-        if (const auto why = names::refusal(pupil, names::NameKind::Pupil)) {
-            plan.refused.push_back({pupil, names::NameKind::Pupil, plan.pupilRegister, *why});
+        std::string why;
+        const auto checked = names::PupilName::of(pupil, &why);
+        if (!checked) {
+            plan.refused.push_back({pupil, names::NameKind::Pupil, plan.pupilRegister, why});
             continue;
         }
         // Complete results are looked for even when the results file is gone
         // (deleted by hand, say): they belong to the pupil all the same.
-        for (std::string& file : existingResultsFiles(folder, pupil)) plan.files.push_back(std::move(file));
+        for (std::string& file : existingResultsFiles(folder, *checked))
+            plan.files.push_back(std::move(file));
     }
     plan.registers.push_back({plan.pupilRegister, RegisterStep::Action::Delete, {}, false});
     planClassRemoval(plan, folder, className);

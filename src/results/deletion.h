@@ -104,9 +104,9 @@ std::optional<std::string> pupilRefusal(const std::string& pupil);
 std::optional<std::string> classRefusal(const std::string& className);
 
 // The files of one pupil that exist in `folder`: results file first, then
-// the complete results of all the level codes. The name must already have
-// been accepted by names::refusal.
-std::vector<std::string> existingResultsFiles(const std::filesystem::path& folder, const std::string& pupil);
+// the complete results of all the level codes.
+std::vector<std::string> existingResultsFiles(const std::filesystem::path& folder,
+                                              const names::PupilName& pupil);
 
 // The deletion of the results of `pupil`, of class `className`, in `folder`
 // ("" = the current directory). The pupil's files go; the pupil leaves the

@@ -43,10 +43,6 @@ private:
     Printout m_out;
 };
 
-bool usableName(std::string_view name, names::NameKind kind) {
-    return !name.empty() && !names::refusal(name, kind);
-}
-
 // "Résultats de <pupil>" under the product line, as the pupil and the
 // complete-results printouts have it; `emptyBefore` adds the empty line the
 // pupil printout prints before the size changes.
@@ -70,9 +66,10 @@ void pupilHeading(Writer& w, std::string_view pupil, bool emptyBefore, std::stri
 }  // namespace
 
 std::optional<Printout> pupilPrintout(const std::filesystem::path& folder, std::string_view pupil) {
-    if (!usableName(pupil, names::NameKind::Pupil)) return std::nullopt;
+    const auto checked = names::PupilName::of(pupil);
+    if (!checked) return std::nullopt;
     const textfile::Lines file =
-        textfile::readLines(textfile::inFolder(folder, catalogue::resultsFileName(pupil)));
+        textfile::readLines(textfile::inFolder(folder, catalogue::resultsFileName(*checked)));
     if (file.status != textfile::Status::Ok) return std::nullopt;
     Writer w;
     pupilHeading(w, pupil, true, kPupilHeadings);
@@ -82,9 +79,10 @@ std::optional<Printout> pupilPrintout(const std::filesystem::path& folder, std::
 
 std::optional<Printout> completeResultsPrintout(const std::filesystem::path& folder, std::string_view pupil,
                                                 std::string_view code) {
-    if (!usableName(pupil, names::NameKind::Pupil) || !catalogue::find(code)) return std::nullopt;
+    const auto checked = names::PupilName::of(pupil);
+    if (!checked || !catalogue::find(code)) return std::nullopt;
     const textfile::Lines file =
-        textfile::readLines(textfile::inFolder(folder, catalogue::completeResultsFileName(pupil, code)));
+        textfile::readLines(textfile::inFolder(folder, catalogue::completeResultsFileName(*checked, code)));
     if (file.status != textfile::Status::Ok) return std::nullopt;
     Writer w;
     pupilHeading(w, pupil, false, kCompleteHeadings);
@@ -139,9 +137,9 @@ std::optional<Printout> classPrintout(const std::filesystem::path& folder, std::
     w.bold(false);
     w.size(10);
     w.line(kClassHeadings);
-    if (names::refusal(className, names::NameKind::Class)) return w.take();
-    const textfile::Lines reg =
-        textfile::readLines(textfile::inFolder(folder, registers::pupilRegisterFile(className)));
+    const auto checkedClass = names::ClassName::of(className);
+    if (!checkedClass) return w.take();
+    const textfile::Lines reg = registers::read(registers::pupilRegisterFile(*checkedClass), folder);
     if (reg.status != textfile::Status::Ok) return w.take();
     for (const std::string& pupil : reg.lines) {
         w.family(kSerifFamily);
@@ -153,8 +151,10 @@ std::optional<Printout> classPrintout(const std::filesystem::path& folder, std::
         w.size(12);
         w.underline(false);
         // A name that may not name a file is printed with nothing under it.
-        if (!usableName(pupil, names::NameKind::Pupil)) continue;
-        const auto bytes = textfile::readBytes(textfile::inFolder(folder, catalogue::resultsFileName(pupil)));
+        const auto checked = names::PupilName::of(pupil);
+        if (!checked) continue;
+        const auto bytes =
+            textfile::readBytes(textfile::inFolder(folder, catalogue::resultsFileName(*checked)));
         if (!bytes) continue;
         for (const std::string& line : linesOfLevel(*bytes, typedLevel)) w.line(line);
     }

@@ -131,12 +131,13 @@ PupilResults parseResults(std::string_view fileBytes) {
 
 PupilResults readPupilResults(std::string_view pupil, const std::filesystem::path& folder) {
     PupilResults results;
-    if (pupil.empty()) return results;
-    if (auto refused = names::refusal(pupil, names::NameKind::Pupil)) {
-        results.refusal = std::move(refused);
+    std::string why;
+    const auto checked = names::PupilName::of(pupil, &why);
+    if (!checked) {
+        if (!pupil.empty()) results.refusal = std::move(why);
         return results;
     }
-    const auto file = textfile::inFolder(folder, catalogue::resultsFileName(pupil));
+    const auto file = textfile::inFolder(folder, catalogue::resultsFileName(*checked));
     const textfile::Read read = textfile::read(file);
     if (read.status != textfile::Status::Ok) {
         results.status = read.status;
@@ -217,12 +218,13 @@ ClassTable buildClassTable(std::string_view className,
 }
 
 ClassTable readClassTable(std::string_view className, const std::filesystem::path& folder) {
-    if (className.empty() || names::refusal(className, names::NameKind::Class)) {
+    const auto checked = names::ClassName::of(className);
+    if (!checked) {
         ClassTable none;
         none.className = std::string(className);
         return none;
     }
-    const textfile::Lines names = registers::read(registers::pupilRegisterFile(className), folder);
+    const textfile::Lines names = registers::read(registers::pupilRegisterFile(*checked), folder);
     std::vector<std::pair<std::string, PupilResults>> pupils;
     pupils.reserve(names.lines.size());
     for (const std::string& pupil : names.lines) {

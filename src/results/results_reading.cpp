@@ -34,12 +34,6 @@ std::optional<std::string> storedCode(std::string_view code) {
     return codec::utf8ToCp1252(code);
 }
 
-// True when `name` may be used to name a pupil's file: an empty line of a
-// register names nobody.
-bool usablePupil(std::string_view name) {
-    return !name.empty() && !names::refusal(name, names::NameKind::Pupil);
-}
-
 }  // namespace
 
 bool hasLevel(std::string_view line, std::string_view code) {
@@ -57,16 +51,20 @@ std::vector<std::string> linesOfLevel(std::string_view fileBytes, std::string_vi
 std::vector<std::string> classListing(std::string_view className, std::string_view code,
                                       const std::filesystem::path& folder) {
     std::vector<std::string> listing;
-    if (className.empty() || names::refusal(className, names::NameKind::Class)) return listing;
+    const auto checkedClass = names::ClassName::of(className);
+    if (!checkedClass) return listing;
     const std::vector<std::string> pupils =
-        registers::read(registers::pupilRegisterFile(className), folder).lines;
+        registers::read(registers::pupilRegisterFile(*checkedClass), folder).lines;
     const auto stored = storedCode(code);
     listing.reserve(pupils.size() * 2);
     for (const std::string& pupil : pupils) {
         listing.push_back(pupil);
-        if (stored && usablePupil(pupil)) {
+        // An empty line of a register names nobody, and a name that may not
+        // name a file has no file to read.
+        const auto checked = names::PupilName::of(pupil);
+        if (stored && checked) {
             if (const auto bytes =
-                    textfile::readBytes(textfile::inFolder(folder, catalogue::resultsFileName(pupil))))
+                    textfile::readBytes(textfile::inFolder(folder, catalogue::resultsFileName(*checked))))
                 appendLinesOfLevel(*bytes, *stored, listing);
         }
         listing.emplace_back();
@@ -75,8 +73,9 @@ std::vector<std::string> classListing(std::string_view className, std::string_vi
 }
 
 std::string pupilResultsText(std::string_view pupil, const std::filesystem::path& folder) {
-    if (!usablePupil(pupil)) return {};
-    const auto bytes = textfile::readBytes(textfile::inFolder(folder, catalogue::resultsFileName(pupil)));
+    const auto checked = names::PupilName::of(pupil);
+    if (!checked) return {};
+    const auto bytes = textfile::readBytes(textfile::inFolder(folder, catalogue::resultsFileName(*checked)));
     return bytes ? codec::cp1252ToUtf8(*bytes) : std::string();
 }
 

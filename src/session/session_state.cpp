@@ -69,7 +69,10 @@ void SessionState::classChosen(std::string name) { m_class = std::move(name); }
 
 void SessionState::pupilChosen(std::string name) {
     m_pupil = std::move(name);
-    m_menus.pupilDialogAccepted(textfile::exists(file(catalogue::resultsFileName(m_pupil))));
+    ++m_pupilChoices;
+    // A name that may not name a file has no results file.
+    const auto checked = names::PupilName::of(m_pupil);
+    m_menus.pupilDialogAccepted(checked && textfile::exists(file(catalogue::resultsFileName(*checked))));
 }
 
 textfile::Status SessionState::storeDefaultPupil() {

@@ -31,6 +31,9 @@ public:
     // Empty when none is chosen.
     const std::string& currentClass() const { return m_class; }
     const std::string& currentPupil() const { return m_pupil; }
+    // How many times a pupil was chosen in the pupil dialog: a window waiting
+    // for a choice knows it was made, even when the same pupil is chosen again.
+    unsigned pupilChoices() const { return m_pupilChoices; }
 
     MenuState& menus() { return m_menus; }
     const MenuState& menus() const { return m_menus; }
@@ -95,6 +98,7 @@ private:
     std::filesystem::path m_folder;
     std::string m_class;
     std::string m_pupil;
+    unsigned m_pupilChoices = 0;
     MenuState m_menus;
     unsigned m_noticesGiven = 0;
 };

@@ -37,7 +37,9 @@ std::array<exercise::CompleteEntry, exercise::kSeriesLength> series() {
 TEST(CompleteResults, ReadsWhatTheExerciseRecordedAndJudgesTheFirstAnswers) {
     TempFolder folder;
     const exercise::Date date{12, 3, 2007};
-    ASSERT_EQ(exercise::recordSeries("Léa Durand", "20C", 70, 90, series(), date, folder.path()).outcome,
+    ASSERT_EQ(exercise::recordSeries(*motavia::names::PupilName::of("Léa Durand"), "20C", 70, 90, series(),
+                                     date, folder.path())
+                  .outcome,
               exercise::Recording::Outcome::Recorded);
     putBytes(folder / "NIVEAU_RES_COMP.txt", "20C\r\n");
 

@@ -310,7 +310,7 @@ TEST(ResultsDeletion, CompleteResultsOfEveryLevelCode) {
     std::filesystem::remove(s.work / "Léo NIVEAU 40E.txt");
     std::filesystem::create_symlink(s.dir / "nowhere", s.work / "Léo NIVEAU 40E.txt");
 
-    EXPECT_EQ(existingResultsFiles(s.work, "Léo"), expected);
+    EXPECT_EQ(existingResultsFiles(s.work, *names::PupilName::of("Léo")), expected);
     const DeletionReport report = carryOut(planPupilDeletion(s.work, "CM1", "Léo"), s.work);
     EXPECT_EQ(report.deleted, expected);
     std::size_t left = 0;

@@ -311,7 +311,8 @@ TEST(Results, RecordingAgainstTheThreshold) {
     TempFolder dir;
     const Date day{5, 9, 2008};
     // 85 below 90: line appended and complete results written.
-    Recording r = recordSeries("Zoé", "3", 85, 90, sampleEntries(), day, dir.path());
+    Recording r =
+        recordSeries(*motavia::names::PupilName::of("Zoé"), "3", 85, 90, sampleEntries(), day, dir.path());
     EXPECT_EQ(r.outcome, Recording::Outcome::Recorded);
     EXPECT_TRUE(r.completeKept);
     const std::string complete = *textfile::readBytes(dir.path() / textfile::pathOf("Zoé NIVEAU 3.txt"));
@@ -324,13 +325,13 @@ TEST(Results, RecordingAgainstTheThreshold) {
     EXPECT_EQ(std::count(complete.begin(), complete.end(), '\n'), 42);
 
     // 90 equals the threshold: the file goes, none is written.
-    r = recordSeries("Zoé", "3", 90, 90, sampleEntries(), day, dir.path());
+    r = recordSeries(*motavia::names::PupilName::of("Zoé"), "3", 90, 90, sampleEntries(), day, dir.path());
     EXPECT_FALSE(r.completeKept);
     EXPECT_FALSE(textfile::exists(dir.path() / textfile::pathOf("Zoé NIVEAU 3.txt")));
     // Erased-phrase mode records under the erased code, in a file of its own.
-    recordSeries("Zoé", "23", 100, 90, sampleEntries(), day, dir.path());
+    recordSeries(*motavia::names::PupilName::of("Zoé"), "23", 100, 90, sampleEntries(), day, dir.path());
     // Threshold 0 (no SEUIL.txt) keeps nothing.
-    r = recordSeries("Zoé", "4", 0, 0, sampleEntries(), day, dir.path());
+    r = recordSeries(*motavia::names::PupilName::of("Zoé"), "4", 0, 0, sampleEntries(), day, dir.path());
     EXPECT_FALSE(r.completeKept);
 
     EXPECT_EQ(*textfile::readBytes(dir.path() / textfile::pathOf("Zoé.txt")),
@@ -343,7 +344,8 @@ TEST(Results, RecordingAgainstTheThreshold) {
 TEST(Results, UnwritableFolderTouchesNothing) {
     TempFolder dir;
     const auto gone = dir.path() / "gone";
-    const Recording r = recordSeries("Léo", "3", 50, 90, sampleEntries(), {1, 2, 2026}, gone);
+    const Recording r =
+        recordSeries(*motavia::names::PupilName::of("Léo"), "3", 50, 90, sampleEntries(), {1, 2, 2026}, gone);
     EXPECT_EQ(r.outcome, Recording::Outcome::ResultsNotWritten);
     EXPECT_FALSE(std::filesystem::exists(gone));
 }
@@ -373,7 +375,8 @@ TEST(Recording, AFailedAppendSaysWhy) {
     TempFolder dir;
     std::filesystem::create_directory(dir / "Zo\xC3\xA9.txt");  // a folder where the file should be
     std::array<CompleteEntry, kSeriesLength> entries{};
-    const Recording r = recordSeries("Zoé", "3", 100, 90, entries, {1, 2, 2026}, dir.path());
+    const Recording r =
+        recordSeries(*motavia::names::PupilName::of("Zoé"), "3", 100, 90, entries, {1, 2, 2026}, dir.path());
     EXPECT_EQ(r.outcome, Recording::Outcome::ResultsNotWritten);
     EXPECT_NE(r.status, textfile::Status::Ok);
 }

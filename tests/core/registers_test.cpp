@@ -50,9 +50,11 @@ std::optional<::ino_t> fileNumber(const std::filesystem::path& file) {
 }
 
 TEST(Registers, PupilRegisterNameKeepsTheClassExactly) {
-    EXPECT_EQ(pupilRegisterFile("CM1 B"), "ELEVESCM1 B.txt");
-    EXPECT_EQ(pupilRegisterFile(" ce2 "), "ELEVES ce2 .txt");
-    EXPECT_EQ(pupilRegisterFile(""), "ELEVES.txt");
+    EXPECT_EQ(pupilRegisterFile(*names::ClassName::of("CM1 B")), "ELEVESCM1 B.txt");
+    EXPECT_EQ(pupilRegisterFile(*names::ClassName::of(" ce2 ")), "ELEVES ce2 .txt");
+    // A class with no name, or one that may not name a file, has no register.
+    EXPECT_FALSE(names::ClassName::of("").has_value());
+    EXPECT_FALSE(names::ClassName::of("../CM1").has_value());
 }
 
 TEST(Registers, ReadingGivesExactEntries) {
@@ -78,7 +80,8 @@ TEST(Registers, ReadingGivesExactEntries) {
 TEST(Registers, RewriteReplacesTheWholeFile) {
     TempFolder dir;
     putBytes(dir / "ELEVESCM1 B.txt", "Old\r\nOlder\r\nOldest\r\n");
-    ASSERT_EQ(rewrite(pupilRegisterFile("CM1 B"), {"Ana", "Léo"}, dir.path()), textfile::Status::Ok);
+    ASSERT_EQ(rewrite(pupilRegisterFile(*names::ClassName::of("CM1 B")), {"Ana", "Léo"}, dir.path()),
+              textfile::Status::Ok);
     EXPECT_EQ(bytesOf(dir / "ELEVESCM1 B.txt"), "Ana\r\nL\xE9o\r\n");
 }
 

@@ -18,8 +18,21 @@ TEST(ResultsFiles, NamesKeepThePupilNameAndCodeExactly) {
         {" ana ", "20E", " ana .txt", " ana  NIVEAU 20E.txt"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(resultsFileName(c.pupil), c.results) << c.pupil;
-        EXPECT_EQ(completeResultsFileName(c.pupil, c.code), c.complete) << c.pupil << " " << c.code;
+        const auto pupil = names::PupilName::of(c.pupil);
+        ASSERT_TRUE(pupil.has_value()) << c.pupil;
+        EXPECT_EQ(resultsFileName(*pupil), c.results) << c.pupil;
+        EXPECT_EQ(completeResultsFileName(*pupil, c.code), c.complete) << c.pupil << " " << c.code;
+    }
+}
+
+// Only a name that passed the check names a file: an empty name, one that
+// leaves the folder or one that lands on the program's own files never gets
+// that far.
+TEST(ResultsFiles, AnUncheckedNameNamesNoFile) {
+    for (const char* name : {"", "../Zoé", "a/b", "CLASSES", "Zoé NIVEAU 3", "CON", "x\ty"}) {
+        std::string why;
+        EXPECT_FALSE(names::PupilName::of(name, &why).has_value()) << name;
+        EXPECT_EQ(why.empty(), std::string_view(name).empty()) << name;  // a refusal says why
     }
 }
 

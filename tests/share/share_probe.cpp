@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "catalogue/folder_lock.h"
+#include "catalogue/name_rules.h"
 #include "catalogue/registers.h"
 #include "catalogue/results_files.h"
 #include "catalogue/text_file.h"
@@ -107,8 +108,8 @@ int recordSeries(const fs::path& folder, const std::string& pupil, int count) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 1; i <= count; ++i) {
         const int score = scoreOf(i, count);
-        const exercise::Recording r =
-            exercise::recordSeries(pupil, "1", score, kThreshold, entries, kDate, folder);
+        const exercise::Recording r = exercise::recordSeries(*names::PupilName::of(pupil), "1", score,
+                                                             kThreshold, entries, kDate, folder);
         if (r.outcome != exercise::Recording::Outcome::Recorded) {
             ++failed;
             std::printf("series %s: score %d not recorded (status %d)\n", pupil.c_str(), score,
@@ -155,7 +156,7 @@ int checkSeries(const fs::path& folder, int count, const std::vector<std::string
     int wrong = 0;
     std::set<std::string> expectedFiles;
     for (const std::string& pupil : pupils) {
-        const std::string file = catalogue::resultsFileName(pupil);
+        const std::string file = catalogue::resultsFileName(*names::PupilName::of(pupil));
         expectedFiles.insert(file);
         const auto bytes = textfile::readBytes(folder / file);
         std::string want;
@@ -166,7 +167,8 @@ int checkSeries(const fs::path& folder, int count, const std::vector<std::string
                         bytes ? bytes->size() : 0, want.size());
         }
         // The last series scored at or above the threshold: no complete results remain.
-        if (textfile::exists(folder / catalogue::completeResultsFileName(pupil, "1"))) {
+        if (textfile::exists(folder /
+                             catalogue::completeResultsFileName(*names::PupilName::of(pupil), "1"))) {
             ++wrong;
             std::printf("%s: complete results left\n", pupil.c_str());
         }
@@ -182,10 +184,14 @@ int checkCase(const fs::path& folder) {
     const bool ignores = textfile::ignoresCase(folder);
     textfile::writeLines(folder / "CLASSES.txt", {"CM1", "CE1"});
     textfile::writeLines(folder / "ELEVESCM1.txt", {"Zoé"});
-    textfile::appendLine(folder / textfile::pathOf(catalogue::resultsFileName("Zoé")), "un");
-    textfile::appendLine(folder / textfile::pathOf(catalogue::resultsFileName("ZOÉ")), "deux");
+    textfile::appendLine(folder / textfile::pathOf(catalogue::resultsFileName(*names::PupilName::of("Zoé"))),
+                         "un");
+    textfile::appendLine(folder / textfile::pathOf(catalogue::resultsFileName(*names::PupilName::of("ZOÉ"))),
+                         "deux");
     const auto lines =
-        textfile::readLines(folder / textfile::pathOf(catalogue::resultsFileName("Zoé"))).lines;
+        textfile::readLines(folder /
+                            textfile::pathOf(catalogue::resultsFileName(*names::PupilName::of("Zoé"))))
+            .lines;
     const bool oneFile = lines == std::vector<std::string>{"un", "deux"};
     const auto sharing = registers::sharingResultsFile(registers::allPupils(folder), "CE1", "ZOÉ", ignores);
     const bool refused = sharing == std::vector<registers::ClassPupil>{{"CM1", "Zoé"}};

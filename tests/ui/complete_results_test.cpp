@@ -70,7 +70,9 @@ struct CompleteResultsWindowTest : ::testing::Test {
 
     // The complete results of "Zoé Martin" for `code`, and the hand-over file.
     void record(const std::string& code) {
-        ASSERT_EQ(exercise::recordSeries("Zoé Martin", code, 70, 90, series(), {5, 6, 2007}).outcome,
+        ASSERT_EQ(exercise::recordSeries(*motavia::names::PupilName::of("Zoé Martin"), code, 70, 90, series(),
+                                         {5, 6, 2007})
+                      .outcome,
                   exercise::Recording::Outcome::Recorded);
         handOver(code);
     }

@@ -301,6 +301,22 @@ TEST_F(Exercise, WithoutTheDotsButtonThePupilTypesAtOnce) {
     EXPECT_EQ(child(w, u"cmdSuivant"_s)->y(), 5415 / 15);
 }
 
+// The window shows and records the session's pupil: a pupil chosen while it
+// is open, from anywhere, is the one whose series it records.
+TEST_F(Exercise, ShowsAndRecordsTheSessionsPupil) {
+    startProgram();
+    QWidget* w = open(u"3"_s);
+    EXPECT_EQ(str(text(w, u"lblNomElève"_s)), "Zoé");
+    session->change([](session::SessionState& s) { s.pupilChosen("Noé"); });
+    EXPECT_EQ(str(text(w, u"lblNomElève"_s)), "Noé");
+    for (int n = 1; n <= 10; ++n) {
+        answer(w, u"les chats"_s + QString::number(n));
+        if (n < 10) click(w, u"cmdSuivant"_s);
+    }
+    EXPECT_TRUE(folder.read(u"Noé.txt"_s).startsWith("   3        100"));
+    EXPECT_EQ(folder.read(u"Zoé.txt"_s), "<missing>");
+}
+
 TEST_F(Exercise, OtherPupilThenStartAfresh) {
     folder.write(u"CLASSES.txt"_s, "CM1\r\n");
     folder.write(u"ELEVESCM1.txt"_s, "No\xE9\r\nZo\xE9\r\n");

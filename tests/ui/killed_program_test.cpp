@@ -78,7 +78,8 @@ bool saveRound(ui::Session& session, ui::StartWindow& start, int round) {
     child<QPushButton>(dialog, u"cmdOK"_s)->click();
 
     std::array<exercise::CompleteEntry, exercise::kSeriesLength> entries{};
-    exercise::recordSeries("Zoé", "12A", round % 101, 90, entries, exercise::today(), {});
+    exercise::recordSeries(*motavia::names::PupilName::of("Zoé"), "12A", round % 101, 90, entries,
+                           exercise::today(), {});
     QApplication::processEvents();
     return true;
 }

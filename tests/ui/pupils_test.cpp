@@ -323,8 +323,6 @@ TEST_F(Dialogs, OtherPupilFromAnExerciseWindow) {
     choosePupil(u"Ana"_s);
     QWidget exercise;  // stands for the exercise window whose "Autre élève" was pressed
     exercise.setObjectName(u"frmNiveau7"_s);
-    auto* label = new QLabel(u"Ana"_s, &exercise);
-    label->setObjectName(u"lblNomElève"_s);
     exercise.show();
     openPupilDialog(*session, &exercise);
     EXPECT_FALSE(exercise.isEnabled());
@@ -332,7 +330,6 @@ TEST_F(Dialogs, OtherPupilFromAnExerciseWindow) {
     chooseThroughDialog(kPupilDialog, {u"Noé"_s}, u"Noé"_s);
     EXPECT_TRUE(exercise.isEnabled());
     EXPECT_TRUE(start->isEnabled());
-    EXPECT_EQ(str(label->text()), "Noé");
     EXPECT_EQ(str(session->currentPupil()), "Noé");
 }
 
@@ -342,8 +339,6 @@ TEST_F(Dialogs, UnwritableFolderTakesTheNameForThisRun) {
     startProgram();
     chooseClass(u"CM2"_s);
     QWidget exercise;  // an exercise window whose "Autre élève" asks for a pupil
-    auto* label = new QLabel(&exercise);
-    label->setObjectName(u"lblNomElève"_s);
     exercise.show();
     const QString gone = folder.file(u"gone"_s);
     ASSERT_TRUE(QDir().mkdir(gone));
@@ -360,7 +355,6 @@ TEST_F(Dialogs, UnwritableFolderTakesTheNameForThisRun) {
     EXPECT_TRUE(start->isEnabled());
     EXPECT_TRUE(exercise.isEnabled());
     EXPECT_EQ(str(session->currentPupil()), "Noé");
-    EXPECT_EQ(str(label->text()), "Noé");
 
     trigger(u"mnuEntChoixClasse"_s);
     chooseThroughDialog(kClassDialog, {u"CP"_s}, u"CP"_s);

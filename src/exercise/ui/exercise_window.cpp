@@ -207,6 +207,9 @@ ExerciseWindow::ExerciseWindow(Session& session, const exercise::LevelSettings& 
     buildControls();
     setFixedSize(kWidth, kHeight + (m_wrongWords ? kPanelHeight : 0));
     centreOnScreen(this);
+    // The pupil shown is the session's: chosen here through "Autre élève" or
+    // anywhere else, it shows at once.
+    connect(&m_session, &Session::changed, this, &ExerciseWindow::showPupil);
     load();
 }
 
@@ -352,7 +355,7 @@ void ExerciseWindow::load() {
     m_otherPupil->hide();
     m_restart->hide();
     m_class->setText(m_session.currentClass());
-    m_pupil->setText(m_session.currentPupil());
+    showPupil();
     m_explanations->setText(m_instruction);
     m_explanations->show();
     m_series->start(dotsFirst());
@@ -480,14 +483,19 @@ void ExerciseWindow::onValidate() {
 // "Aide" goes away once used and hides the starting phrase again in erased-
 // phrase mode; "Règles" leaves the window as it is, for the pupil to come
 // back and correct the answer.
+std::string ExerciseWindow::categoryLabel() const {
+    const exercise::Item& item = m_series->current();
+    return exercise::categoryTexts(m_level.category, item.category, item.targetLabel).label1;
+}
+
 void ExerciseWindow::onHelp() {
     if (m_help) {
         m_help->hide();
         if (erasedMode()) m_phrase->hide();
     }
     const exercise::Item& item = m_series->current();
-    for (const std::string& page : exercise::helpPages(m_level, item.phrase, item.expected,
-                                                       utf8(m_label1->text()), utf8(m_box->text())))
+    for (const std::string& page :
+         exercise::helpPages(m_level, item.phrase, item.expected, categoryLabel(), utf8(m_box->text())))
         m_session.requestLessonPage(qs(page));
 }
 
@@ -524,9 +532,16 @@ void ExerciseWindow::endSeries() {
         m_endTimer->start();
 }
 
+QString ExerciseWindow::recordedPupil() const {
+    if (m_awaitedChoice && *m_awaitedChoice == m_session.state().pupilChoices()) return {};
+    return m_session.currentPupil();
+}
+
+void ExerciseWindow::showPupil() { m_pupil->setText(recordedPupil()); }
+
 // Why the pupil shown cannot have a series recorded, or nothing.
 std::optional<QString> ExerciseWindow::unrecordablePupil() const {
-    const QString pupil = m_pupil->text();
+    const QString pupil = recordedPupil();
     if (pupil.isEmpty()) return u"aucun élève n'est choisi."_s;
     if (const auto why = names::refusal(utf8(pupil), names::NameKind::Pupil))
         return u"le nom « %1 » ne peut pas servir de nom de fichier. "_s.arg(
@@ -552,15 +567,18 @@ void ExerciseWindow::record() {
                             u"de commencer une série."_s);
         return;
     }
-    const QString pupil = m_pupil->text();
+    // The name was checked just above; a name that did not pass could not
+    // name the files at all.
+    const auto pupil = names::PupilName::of(utf8(recordedPupil()));
+    if (!pupil) return;
     const std::string code = utf8(codeInForce());
     const exercise::Recording recording =
-        exercise::recordSeries(utf8(pupil), code, m_series->score(), m_threshold, m_series->entries(),
+        exercise::recordSeries(*pupil, code, m_series->score(), m_threshold, m_series->entries(),
                                exercise::today(), m_session.state().folder());
     if (recording.outcome == exercise::Recording::Outcome::ResultsNotWritten) {
         messages::error(this,
                         u"Le résultat de cette série n'a pas pu être enregistré dans le fichier %1 : "_s.arg(
-                            qs(catalogue::resultsFileName(utf8(pupil)))) %
+                            qs(catalogue::resultsFileName(*pupil))) %
                             qs(textfile::failureCause(recording.status)));
         return;
     }
@@ -569,7 +587,7 @@ void ExerciseWindow::record() {
         messages::error(this,
                         u"Le résultat de la série est enregistré, mais le fichier des résultats complets "
                         u"%1 n'a pas pu être écrit ou supprimé : "_s.arg(
-                            qs(catalogue::completeResultsFileName(utf8(pupil), code))) %
+                            qs(catalogue::completeResultsFileName(*pupil, code))) %
                             qs(textfile::failureCause(recording.status)));
 }
 
@@ -577,7 +595,8 @@ void ExerciseWindow::onOtherPupil() {
     m_otherPupil->hide();
     m_itemNumber->clear();
     m_points->clear();
-    m_pupil->clear();
+    m_awaitedChoice = m_session.state().pupilChoices();
+    showPupil();
     m_progress->setValue(0);
     if (m_series->phase() == exercise::Phase::SeriesFinished) m_series->otherPupil();
     m_restart->show();

@@ -74,6 +74,12 @@ private:
     void onOtherPupil();
     void onRestart();
     void endSeries();
+    // The pupil whose series this window records: the session's, except
+    // while "Autre élève" waits for a choice (then nobody).
+    QString recordedPupil() const;
+    // What Label1 says of the current item's starting phrase.
+    std::string categoryLabel() const;
+    void showPupil();
     std::optional<QString> unrecordablePupil() const;
     void warnIfUnrecordable();
     void record();
@@ -115,6 +121,9 @@ private:
     QLabel* m_points = nullptr;
     QProgressBar* m_progress = nullptr;
     QLabel* m_pupil = nullptr;
+    // The session's count of pupil choices when "Autre élève" was pressed;
+    // nullopt when no choice is awaited.
+    std::optional<unsigned> m_awaitedChoice;
     QLabel* m_class = nullptr;
     QPushButton* m_restart = nullptr;
     QPushButton* m_otherPupil = nullptr;

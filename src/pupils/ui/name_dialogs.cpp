@@ -223,18 +223,18 @@ PupilDialog::PupilDialog(Session& session, QWidget* caller)
            u"Tu n'as pas tapé ton nom dans la case Nouveau !"_s, u"Tu n'as pas cliqué sur ton nom !"_s,
            u"Tu n'as pas cliqué sur Ajouter ; ton nom n'est pas dans la liste !"_s, QColor(192, 255, 192),
            names::NameKind::Pupil}),
-      m_class(session.currentClass()),
-      m_caller(caller) {
+      m_class(session.currentClass()) {
     session.windows().holdWhileOpen(this, {session.startWindow(), caller});
     session.changeMenus([](session::MenuState& m) { m.pupilDialogOpened(); });
     // A class name that could not name a register safely has no register:
     // its list stays empty and nothing is stored.
-    if (const auto why = names::refusal(m_class.toStdString(), names::NameKind::Class))
+    std::string why;
+    if (const auto checked = names::ClassName::of(m_class.toStdString(), &why))
+        openRegister(registers::pupilRegisterFile(*checked), u"La liste des élèves"_s);
+    else if (!why.empty())
         messages::error(this, u"Le nom de la classe « %1 » ne peut pas servir de nom de fichier. "_s.arg(
                                   qs(names::forMessage(m_class.toStdString()))) %
-                                  qs(*why) % u" Les élèves ajoutés ne seront pas retenus."_s);
-    else
-        openRegister(registers::pupilRegisterFile(m_class.toStdString()), u"La liste des élèves"_s);
+                                  qs(why) % u" Les élèves ajoutés ne seront pas retenus."_s);
 }
 
 std::optional<QString> PupilDialog::addRefusal(const QString& typed) const {
@@ -250,8 +250,6 @@ std::optional<QString> PupilDialog::addRefusal(const QString& typed) const {
 void PupilDialog::takeChoice(const QString& name) {
     storeAddedNames(name);
     m_session.change([&name](session::SessionState& s) { s.pupilChosen(name.toStdString()); });
-    if (m_caller)
-        if (auto* label = m_caller->findChild<QLabel*>(u"lblNomElève"_s)) label->setText(name);
 }
 
 void PupilDialog::abandon() { finish(); }

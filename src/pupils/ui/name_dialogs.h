@@ -7,7 +7,6 @@
 
 #include <QColor>
 #include <QDialog>
-#include <QPointer>
 #include <QPushButton>
 
 #include "catalogue/name_list.h"
@@ -109,8 +108,9 @@ private:
 class PupilDialog : public NameDialog {
     Q_OBJECT
 public:
-    // `caller` is the exercise window whose "Autre élève" opened the dialog,
-    // or nullptr when it was opened from the start window.
+    // `caller` is the exercise window whose "Autre élève" opened the dialog
+    // (held while the dialog is open; it shows the chosen pupil from the
+    // session), or nullptr when it was opened from the start window.
     PupilDialog(Session& session, QWidget* caller);
 
     // Closes the dialog without its OK (another dialog takes over).
@@ -121,7 +121,6 @@ private:
     std::optional<QString> addRefusal(const QString& typed) const override;
 
     QString m_class;
-    QPointer<QWidget> m_caller;
 };
 
 }  // namespace motavia::ui

@@ -91,10 +91,10 @@ public:
     std::optional<std::filesystem::path> completeFile(const QModelIndex& index) const {
         if (!index.isValid() || index.column() == 0) return std::nullopt;
         const results::ClassTableRow& row = rowAt(index.row());
-        if (row.results.refusal || !row.cells[static_cast<std::size_t>(index.column() - 1)])
-            return std::nullopt;
+        const auto pupil = names::PupilName::of(row.pupil);
+        if (!pupil || !row.cells[static_cast<std::size_t>(index.column() - 1)]) return std::nullopt;
         const std::string& code = m_table.codes[static_cast<std::size_t>(index.column() - 1)];
-        auto file = textfile::inFolder(m_folder, catalogue::completeResultsFileName(row.pupil, code));
+        auto file = textfile::inFolder(m_folder, catalogue::completeResultsFileName(*pupil, code));
         if (!textfile::exists(file)) return std::nullopt;
         return file;
     }
@@ -191,10 +191,11 @@ private:
             case Qt::ToolTipRole:
                 if (row.results.refusal)
                     return QString(u"Aucun fichier n'est lu pour ce nom. "_s % qs(*row.results.refusal));
-                if (textfile::unreadable(row.results.status))
-                    return QString(u"Le fichier %1 n'a pas pu être lu : "_s.arg(
-                                       qs(catalogue::resultsFileName(row.pupil))) %
-                                   qs(textfile::failureCause(row.results.status)));
+                if (const auto pupil = names::PupilName::of(row.pupil);
+                    pupil && textfile::unreadable(row.results.status))
+                    return QString(
+                        u"Le fichier %1 n'a pas pu être lu : "_s.arg(qs(catalogue::resultsFileName(*pupil))) %
+                        qs(textfile::failureCause(row.results.status)));
                 if (row.results.status == textfile::Status::Missing) return u"Aucune série enregistrée."_s;
                 return u"Cliquez pour voir le graphique de %1."_s.arg(qs(row.pupil));
             default: return {};

@@ -90,9 +90,9 @@ ChartContent chartContent(const QString& pupil, const results::PupilResults& res
 // file could not be read at all; empty when all went well.
 QString noteFor(const QString& pupil, const results::PupilResults& results) {
     if (results.refusal) return qs(*results.refusal);
-    if (textfile::unreadable(results.status))
-        return u"Le fichier %1 n'a pas pu être lu : "_s.arg(
-                   qs(catalogue::resultsFileName(pupil.toStdString()))) %
+    const auto checked = names::PupilName::of(pupil.toStdString());
+    if (checked && textfile::unreadable(results.status))
+        return u"Le fichier %1 n'a pas pu être lu : "_s.arg(qs(catalogue::resultsFileName(*checked))) %
                qs(textfile::failureCause(results.status));
     if (results.unreadable == 1) return u"1 ligne illisible"_s;
     if (results.unreadable > 1) return u"%1 lignes illisibles"_s.arg(results.unreadable);
