@@ -37,7 +37,13 @@ void Series::draw(bool dotsFirst) {
     for (std::size_t i = p; i + 1 < pool; ++i) m_table[i] = std::move(m_table[i + 1]);
     m_table[pool - 1] = m_current;
     m_tries = 0;
+    m_lastOutcome.reset();
+    m_helpUsed = false;
     m_phase = dotsFirst ? Phase::WaitingForDots : Phase::Answering;
+}
+
+void Series::useHelp() {
+    if (m_phase == Phase::SecondChance) m_helpUsed = true;
 }
 
 void Series::pressDots() {
@@ -56,10 +62,12 @@ Outcome Series::validate(std::string_view normalisedAnswer) {
     if (right) m_score += m_tries == 1 ? 10 : 5;
     if (!right && m_tries == 1) {
         m_phase = Phase::SecondChance;
+        m_lastOutcome = Outcome::Wrong;
         return Outcome::Wrong;
     }
     m_phase = lastItem() ? Phase::SeriesFinished : Phase::ItemFinished;
-    return right ? Outcome::Right : Outcome::WrongTwice;
+    m_lastOutcome = right ? Outcome::Right : Outcome::WrongTwice;
+    return *m_lastOutcome;
 }
 
 void Series::next(bool dotsFirst) {

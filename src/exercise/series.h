@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -77,6 +78,15 @@ public:
     const std::array<CompleteEntry, kSeriesLength>& entries() const { return m_entries; }
     const std::vector<Item>& table() const { return m_table; }
 
+    // The outcome of the current item's last validation; nullopt before one.
+    std::optional<Outcome> lastOutcome() const { return m_lastOutcome; }
+    // Validations of the current item so far (0, 1 or 2).
+    int tries() const { return m_tries; }
+    // "Aide" was used since the current item's wrong answer.
+    bool helpUsed() const { return m_helpUsed; }
+    // "Aide": counted only while the item waits for its second answer.
+    void useHelp();
+
     // WaitingForDots -> Answering.
     void pressDots();
 
@@ -101,6 +111,8 @@ private:
     int m_itemNumber = 0;
     int m_score = 0;
     int m_tries = 0;
+    std::optional<Outcome> m_lastOutcome;
+    bool m_helpUsed = false;
     std::array<CompleteEntry, kSeriesLength> m_entries{};
 };
 

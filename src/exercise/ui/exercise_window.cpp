@@ -10,7 +10,9 @@
 #include "catalogue/name_rules.h"
 #include "catalogue/results_files.h"
 #include "catalogue/status_text.h"
+#include "exercise/controls.h"
 #include "exercise/results_record.h"
+#include "exercise/ui/feedback_sequence.h"
 #include "exercise/ui/feedback_windows.h"
 #include "exercise/ui/wrong_word_panel.h"
 #include "platform/ui/look.h"
@@ -303,12 +305,9 @@ void ExerciseWindow::buildControls() {
                      u"Clique ici pour fermer cette fenêtre et revenir à la page de départ."_s);
     m_close->move(kRightColumn, 444 + low);
 
-    m_bravoTimer = new QTimer(this);
-    m_bravoTimer->setObjectName(u"Timer1"_s);
-    m_bravoTimer->setInterval(1000);
-    m_endTimer = new QTimer(this);
-    m_endTimer->setObjectName(u"Timer4"_s);
-    m_endTimer->setInterval(1000);
+    const auto soundsOn = [this] { return m_session.sounds(); };
+    m_bravo = new FeedbackSequence(this, exercise::Feedback::Bravo, u"Timer1"_s, soundsOn);
+    m_end = new FeedbackSequence(this, exercise::Feedback::End, u"Timer4"_s, soundsOn);
 
     connect(m_dots, &QPushButton::clicked, this, &ExerciseWindow::onDots);
     connect(m_validate, &QPushButton::clicked, this, &ExerciseWindow::onValidate);
@@ -319,8 +318,6 @@ void ExerciseWindow::buildControls() {
     connect(m_otherPupil, &QPushButton::clicked, this, &ExerciseWindow::onOtherPupil);
     connect(m_restart, &QPushButton::clicked, this, &ExerciseWindow::onRestart);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
-    connect(m_bravoTimer, &QTimer::timeout, this, &ExerciseWindow::onBravoTick);
-    connect(m_endTimer, &QTimer::timeout, this, &ExerciseWindow::onEndTick);
 }
 
 bool ExerciseWindow::erasedMode() const {
@@ -334,36 +331,56 @@ QString ExerciseWindow::codeInForce() const {
 }
 
 void ExerciseWindow::load() {
-    m_bravoTicks = 0;
-    m_endTicks = 0;
-    m_bravoTimer->stop();
-    m_endTimer->stop();
-    for (QWidget* w : {static_cast<QWidget*>(m_itemNumber), static_cast<QWidget*>(m_phrase),
-                       static_cast<QWidget*>(m_shape1), static_cast<QWidget*>(m_triesCaption),
-                       static_cast<QWidget*>(m_scoreCaption), static_cast<QWidget*>(m_points)})
+    for (QWidget* w : {static_cast<QWidget*>(m_itemNumber), static_cast<QWidget*>(m_triesCaption),
+                       static_cast<QWidget*>(m_scoreCaption), static_cast<QWidget*>(m_points),
+                       static_cast<QWidget*>(m_progress)})
         w->show();
-    clearCorrection();
-    setTextColour(m_box, kBlue);
-    m_progress->show();
-    m_progress->setValue(0);
-    m_points->clear();  // blank until points are won
-    m_itemNumber->setText(u"1"_s);
-    m_close->hide();
-    m_validate->setEnabled(true);
-    m_next->setEnabled(false);
-    m_shape2->hide();
-    m_otherPupil->hide();
-    m_restart->hide();
     m_class->setText(m_session.currentClass());
-    showPupil();
     m_explanations->setText(m_instruction);
-    m_explanations->show();
-    m_series->start(dotsFirst());
-    showItem();
     // The threshold of this program's session: on a shared folder another
     // computer's start may have written its own to the threshold file.
     m_threshold = m_session.menus().threshold();
+    startSeries();
+    m_points->clear();  // blank until points are won
+}
+
+void ExerciseWindow::startSeries() {
+    m_awaitedChoice.reset();
+    m_progress->setValue(0);
+    m_points->setText(u"0"_s);
+    m_itemNumber->setText(u"1"_s);
+    m_series->start(dotsFirst());
+    showItem();
+    showPupil();
     warnIfUnrecordable();
+}
+
+void ExerciseWindow::showControls() {
+    const exercise::ControlStates c = exercise::controlStates(
+        exercise::SeriesMoment::of(*m_series), {dotsFirst(), erasedMode(), m_level.phraseBackAfterTwoMisses});
+    m_dots->setVisible(c.dotsVisible);
+    m_dots->setEnabled(c.dotsEnabled);
+    m_phrase->setVisible(c.phraseVisible);
+    m_box->setVisible(c.boxVisible);
+    m_box->setReadOnly(c.boxReadOnly);
+    setTextColour(m_box, c.boxShowsExpected ? kRed : kBlue);
+    m_validate->setEnabled(c.validateEnabled);
+    m_next->setEnabled(c.nextEnabled);
+    setShown(m_help, c.helpVisible);
+    setShown(m_error, c.errorVisible);
+    setShown(m_showAnswer, c.showAnswerVisible);
+    if (m_wrongWords && !c.errorVisible) m_wrongWords->clear();
+    m_shape2->setVisible(c.answerFrameVisible);
+    switch (c.answerFrame) {
+        case exercise::FrameColour::Green: m_shape2->setBorderColor(kGreen); break;
+        case exercise::FrameColour::Blue: m_shape2->setBorderColor(kBlue); break;
+        case exercise::FrameColour::Black: m_shape2->setBorderColor(Qt::black); break;
+    }
+    m_shape1->setVisible(c.roundFrameVisible);
+    m_explanations->setVisible(c.roundFrameVisible);
+    m_close->setVisible(c.closeVisible);
+    m_otherPupil->setVisible(c.otherPupilVisible);
+    m_restart->setVisible(c.restartVisible);
 }
 
 void ExerciseWindow::showItem() {
@@ -378,9 +395,7 @@ void ExerciseWindow::showItem() {
     m_phrase->setFont(programFont(points, true));
     m_box->setFont(programFont(points, true));
     m_phrase->setText(phrase);
-    m_phrase->show();
     m_box->setText(answerTemplate);
-    m_box->show();
     m_levelLabel->setText(u"Niveau "_s + codeInForce());
 
     const bool hasErasedMode = catalogue::erasedCode(m_level.visible).has_value();
@@ -398,20 +413,15 @@ void ExerciseWindow::showItem() {
                      (dotsShown ? places.validerWithDots : places.validerWithoutDots) / kTwipsPerPixel);
     m_next->move(kRightColumn,
                  (dotsShown ? places.suivantWithDots : places.suivantWithoutDots) / kTwipsPerPixel);
-    m_dots->setVisible(dotsShown);
-    m_dots->setEnabled(true);
-    m_box->setReadOnly(dotsShown);
-    m_validate->setEnabled(!dotsShown);
+    showControls();
 }
 
 void ExerciseWindow::onDots() {
+    if (m_series->phase() != exercise::Phase::WaitingForDots) return;
     m_series->pressDots();
-    m_dots->setEnabled(false);
-    if (erasedMode()) m_phrase->hide();  // the pupil now writes from memory
-    m_box->setReadOnly(false);
-    m_validate->setEnabled(true);
     const exercise::DotsEdit edit = exercise::applyDots(m_level.dots, utf8(m_box->text()));
     m_box->setText(qs(edit.text));
+    showControls();  // in the erased mode the starting phrase goes: the pupil writes from memory
     m_box->setFocus(Qt::OtherFocusReason);
     const int length = static_cast<int>(m_box->text().size());
     switch (edit.caret) {
@@ -421,78 +431,38 @@ void ExerciseWindow::onDots() {
     }
 }
 
-void ExerciseWindow::finishItem() {
-    m_box->setReadOnly(true);
-    m_validate->setEnabled(false);
-    m_next->setEnabled(true);
-    setShown(m_help, false);
-    m_dots->setEnabled(false);
-}
-
-void ExerciseWindow::clearCorrection() {
-    setShown(m_help, false);
-    setShown(m_error, false);
-    setShown(m_showAnswer, false);
-    if (m_wrongWords) m_wrongWords->clear();
-}
-
 void ExerciseWindow::onValidate() {
     const exercise::Phase phase = m_series->phase();
     if (phase != exercise::Phase::Answering && phase != exercise::Phase::SecondChance) return;
-    setShown(m_error, false);
     const QString normalised = qs(exercise::normaliseAnswer(utf8(m_box->text())));
     m_box->setText(normalised);
-    const exercise::Outcome outcome = m_series->validate(utf8(normalised));
-    switch (outcome) {
+    switch (m_series->validate(utf8(normalised))) {
         case exercise::Outcome::Right:
-            clearCorrection();
             if (m_session.sounds()) playClip(Clip::Answer);
             m_progress->setValue(m_series->score());
             m_points->setText(QString::number(m_series->score()));
-            m_shape2->setBorderColor(kGreen);
-            m_shape2->show();
-            finishItem();
-            if (m_series->lastItem()) {
-                m_phrase->hide();
-                m_box->hide();
-                endSeries();
-            }
             break;
-        case exercise::Outcome::Wrong:
-            setShown(m_help, true);
-            setShown(m_error, true);
-            if (m_wrongWords)
-                m_wrongWords->showWords(exercise::wrongWords(utf8(normalised), m_series->current().expected));
-            m_phrase->show();  // in erased-phrase mode the starting phrase comes back
-            m_shape2->setBorderColor(kBlue);
-            m_shape2->show();
-            break;
-        case exercise::Outcome::WrongTwice:
-            m_box->setText(qs(m_series->current().expected));
-            setTextColour(m_box, kRed);
-            finishItem();
-            m_shape2->setBorderColor(Qt::black);
-            clearCorrection();
-            setShown(m_showAnswer, true);
-            if (m_level.phraseBackAfterTwoMisses) m_phrase->show();
-            if (m_series->lastItem()) endSeries();
-            break;
+        case exercise::Outcome::Wrong: break;
+        case exercise::Outcome::WrongTwice: m_box->setText(qs(m_series->current().expected)); break;
     }
+    showControls();
+    if (m_wrongWords && m_series->phase() == exercise::Phase::SecondChance)
+        m_wrongWords->showWords(exercise::wrongWords(utf8(normalised), m_series->current().expected));
+    if (m_series->phase() == exercise::Phase::SeriesFinished) endSeries();
 }
 
-// "Aide" goes away once used and hides the starting phrase again in erased-
-// phrase mode; "Règles" leaves the window as it is, for the pupil to come
-// back and correct the answer.
+// What Label1 says of the current item's starting phrase.
 std::string ExerciseWindow::categoryLabel() const {
     const exercise::Item& item = m_series->current();
     return exercise::categoryTexts(m_level.category, item.category, item.targetLabel).label1;
 }
 
+// "Aide" goes away once used and hides the starting phrase again in erased-
+// phrase mode; "Règles" leaves the window as it is, for the pupil to come
+// back and correct the answer.
 void ExerciseWindow::onHelp() {
-    if (m_help) {
-        m_help->hide();
-        if (erasedMode()) m_phrase->hide();
-    }
+    if (m_help) m_series->useHelp();
+    showControls();
     const exercise::Item& item = m_series->current();
     for (const std::string& page :
          exercise::helpPages(m_level, item.phrase, item.expected, categoryLabel(), utf8(m_box->text())))
@@ -501,35 +471,17 @@ void ExerciseWindow::onHelp() {
 
 void ExerciseWindow::onNext() {
     if (m_series->phase() != exercise::Phase::ItemFinished) return;
-    m_dots->setEnabled(true);
-    m_next->setEnabled(false);
-    clearCorrection();
-    m_shape2->hide();
-    m_validate->setEnabled(!erasedMode());
-    m_box->setReadOnly(false);
-    setTextColour(m_box, kBlue);
     m_series->next(dotsFirst());
     m_itemNumber->setText(QString::number(m_series->itemNumber()));
-    for (QWidget* w : {static_cast<QWidget*>(m_phrase), static_cast<QWidget*>(m_shape1),
-                       static_cast<QWidget*>(m_triesCaption), static_cast<QWidget*>(m_scoreCaption),
-                       static_cast<QWidget*>(m_points)})
-        w->show();
     showItem();
 }
 
 void ExerciseWindow::endSeries() {
-    m_close->show();
-    m_close->setEnabled(true);
-    m_next->setEnabled(false);
-    m_shape1->hide();
-    m_shape2->hide();
-    m_explanations->hide();
     record();
-    m_otherPupil->show();
     if (exercise::feedbackFor(m_series->score()) == exercise::Feedback::Bravo)
-        m_bravoTimer->start();
+        m_bravo->start();
     else
-        m_endTimer->start();
+        m_end->start();
 }
 
 QString ExerciseWindow::recordedPupil() const {
@@ -592,73 +544,30 @@ void ExerciseWindow::record() {
 }
 
 void ExerciseWindow::onOtherPupil() {
-    m_otherPupil->hide();
+    if (m_series->phase() != exercise::Phase::SeriesFinished) return;
+    m_series->otherPupil();
     m_itemNumber->clear();
     m_points->clear();
+    m_progress->setValue(0);
     m_awaitedChoice = m_session.state().pupilChoices();
     showPupil();
-    m_progress->setValue(0);
-    if (m_series->phase() == exercise::Phase::SeriesFinished) m_series->otherPupil();
-    m_restart->show();
+    showControls();
     openPupilDialog(m_session, this);
 }
 
 void ExerciseWindow::onRestart() {
-    m_restart->hide();
-    m_explanations->show();
-    m_dots->setEnabled(true);
-    m_validate->setEnabled(true);
-    m_close->hide();
-    m_shape1->show();
-    m_progress->setValue(0);
-    m_points->setText(u"0"_s);
-    m_itemNumber->setText(u"1"_s);
-    m_phrase->show();
-    clearCorrection();
-    setTextColour(m_box, kBlue);
-    m_series->start(dotsFirst());
-    showItem();
     stopFeedback();
-    warnIfUnrecordable();
+    startSeries();
 }
 
 // A feedback window this window opened and has not closed yet goes with the
 // sequence that drives it; otherwise nothing would ever close it. One that
 // another exercise window opened since is left to that window.
 void ExerciseWindow::stopFeedback() {
-    closeFeedback(m_feedback);
-    m_feedback = nullptr;
-    m_bravoTimer->stop();
-    m_endTimer->stop();
-    m_bravoTicks = 0;
-    m_endTicks = 0;
+    m_bravo->stop();
+    m_end->stop();
 }
 
 ExerciseWindow::~ExerciseWindow() { stopFeedback(); }
-
-// Each tick acts only on the feedback window this window showed: the window
-// is shared, and another exercise window may have opened it again since. The
-// sequence ends with the tick that closes it.
-void ExerciseWindow::onBravoTick() {
-    m_bravoTicks = std::min(m_bravoTicks + 1, 100);
-    if (exercise::feedbackAction(exercise::Feedback::Bravo, m_bravoTicks) == exercise::FeedbackAction::Show) {
-        m_feedback = showBravo(m_session.sounds());
-        return;
-    }
-    closeFeedback(m_feedback);
-    m_feedback = nullptr;
-    m_bravoTimer->stop();
-}
-
-void ExerciseWindow::onEndTick() {
-    m_endTicks = std::min(m_endTicks + 1, 100);
-    if (exercise::feedbackAction(exercise::Feedback::End, m_endTicks) == exercise::FeedbackAction::Show) {
-        m_feedback = showEnd(m_session.sounds());
-        return;
-    }
-    closeFeedback(m_feedback);
-    m_feedback = nullptr;
-    m_endTimer->stop();
-}
 
 }  // namespace motavia::ui

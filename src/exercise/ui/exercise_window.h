@@ -7,10 +7,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -26,6 +24,7 @@ namespace motavia::ui {
 class Session;
 class ShapeFrame;
 class WrongWordPanel;
+class FeedbackSequence;
 
 // Shows the exercise window of a visible level code, or brings it to the
 // front when it is open. Returns nullptr when the level cannot open (its
@@ -63,13 +62,15 @@ private:
     bool erasedMode() const;      // the session's mode, for levels that have one
     bool dotsFirst() const;       // the dots button must be pressed before typing
     QString codeInForce() const;  // the erased code in erased-phrase mode
+    // A new series from its first item.
+    void startSeries();
     void showItem();
-    void finishItem();
+    // Every control as the moment of the series wants it (exercise/controls.h).
+    void showControls();
 
     void onDots();
     void onValidate();
     void onHelp();
-    void clearCorrection();  // the message or the wrong-word panel hidden
     void onNext();
     void onOtherPupil();
     void onRestart();
@@ -77,14 +78,11 @@ private:
     // The pupil whose series this window records: the session's, except
     // while "Autre élève" waits for a choice (then nobody).
     QString recordedPupil() const;
-    // What Label1 says of the current item's starting phrase.
     std::string categoryLabel() const;
     void showPupil();
     std::optional<QString> unrecordablePupil() const;
     void warnIfUnrecordable();
     void record();
-    void onBravoTick();
-    void onEndTick();
     void stopFeedback();
 
     Session& m_session;
@@ -94,8 +92,6 @@ private:
     std::unique_ptr<exercise::RandomSource> m_random;
     std::unique_ptr<exercise::Series> m_series;
     int m_threshold = 0;
-    int m_bravoTicks = 0;
-    int m_endTicks = 0;
 
     QLabel* m_title = nullptr;
     QLabel* m_levelLabel = nullptr;
@@ -128,9 +124,8 @@ private:
     QPushButton* m_restart = nullptr;
     QPushButton* m_otherPupil = nullptr;
     QPushButton* m_close = nullptr;
-    QTimer* m_bravoTimer = nullptr;
-    QTimer* m_endTimer = nullptr;
-    QPointer<QWidget> m_feedback;  // the feedback window this window's sequence shows
+    FeedbackSequence* m_bravo = nullptr;  // "Timer1"
+    FeedbackSequence* m_end = nullptr;    // "Timer4"
 };
 
 }  // namespace motavia::ui
