@@ -136,6 +136,52 @@ Button departButton(Rect geometry) {
     return button;
 }
 
+// --- Steps of the buttons that change their page ---------------------------------
+
+Step step(Step::Kind kind, std::string control) {
+    Step s;
+    s.kind = kind;
+    s.control = std::move(control);
+    return s;
+}
+Step show(std::string control) { return step(Step::Kind::Show, std::move(control)); }
+Step hide(std::string control) { return step(Step::Kind::Hide, std::move(control)); }
+Step showWithExtendedLists(std::string control) {
+    return step(Step::Kind::ShowWithExtendedLists, std::move(control));
+}
+Step load(std::string box, int file) {
+    Step s = step(Step::Kind::Load, std::move(box));
+    s.file = file;
+    return s;
+}
+Step clear(std::string box) { return step(Step::Kind::Clear, std::move(box)); }
+Step setText(std::string control, std::string text) {
+    Step s = step(Step::Kind::SetText, std::move(control));
+    s.text = std::move(text);
+    return s;
+}
+Step setColour(std::string label, Rgb colour) {
+    Step s = step(Step::Kind::SetColour, std::move(label));
+    s.colour = colour;
+    return s;
+}
+Step place(std::string control, Rect where) {
+    Step s = step(Step::Kind::Place, std::move(control));
+    s.place = where;
+    return s;
+}
+
+// The same step for `name`(first) to `name`(last).
+void forRange(std::vector<Step>& steps, Step (*make)(std::string), std::string_view name, int first,
+              int last) {
+    for (int i = first; i <= last; ++i) steps.push_back(make(indexed(name, i)));
+}
+
+Button& buttonNamed(Page& page, std::string_view name) {
+    return *std::find_if(page.buttons.begin(), page.buttons.end(),
+                         [name](const Button& b) { return b.name == name; });
+}
+
 Shape frame(std::string name, Rect geometry, Rgb colour) {
     Shape shape;
     shape.name = std::move(name);
@@ -505,7 +551,6 @@ Page nounEndingExtendedPage(std::string name, std::string ending, std::string ca
 
 Page compoundNounPage() {
     Page page = nounNumberPage("frmAccNombNomComp", "Accord en nombre des noms composés");
-    page.behaviour = Behaviour::CompoundNouns;
     page.labels.push_back(subtitle(std::string(kCompoundSubtitle)));
     Label kind = makeLabel("Label1", std::string(kSimpleKind), {272, 56, kRight - 272, 36}, kRed, 18);
     kind.background = kMidnight;
@@ -537,15 +582,46 @@ Page compoundNounPage() {
         page.buttons.push_back(letter);
     }
     page.buttons.push_back(fermer());
+
+    // "Listes simples" / "Listes étendues": the four rule boxes give way to
+    // the list box and the letters, under the kind chosen.
+    for (const auto& [name, kindText, colour] :
+         {std::tuple{"cmd1", kSimpleKind, kRed}, std::tuple{"cmd2", kExtendedKind, kBrightGreen}}) {
+        std::vector<Step>& steps = buttonNamed(page, name).steps;
+        steps = {hide("cmd1"),
+                 hide("cmd2"),
+                 show("cmdDépart"),
+                 show("RTB5"),
+                 setText("Label1", std::string(kindText)),
+                 setColour("Label1", colour),
+                 show("Label1"),
+                 place("Label4", kCompoundSubtitleLeft)};
+        for (const char* box : {"RTB1", "RTB2", "RTB3", "RTB4"}) steps.push_back(hide(box));
+        for (std::size_t i = 0; i < letters.size(); ++i)
+            steps.push_back(show(indexed("cmdLettre", static_cast<int>(i))));
+    }
+    std::vector<Step>& depart = buttonNamed(page, "cmdDépart").steps;
+    depart = {show("cmd1"),
+              showWithExtendedLists("cmd2"),
+              hide("RTB5"),
+              clear("RTB5"),
+              setText("Label4", std::string(kCompoundSubtitle)),
+              place("Label4", kSubtitleRect),
+              hide("Label1"),
+              hide("cmdDépart")};
+    for (const char* box : {"RTB1", "RTB2", "RTB3", "RTB4"}) depart.push_back(show(box));
+    for (std::size_t i = 0; i < letters.size(); ++i)
+        depart.push_back(hide(indexed("cmdLettre", static_cast<int>(i))));
+    for (Button& b : page.buttons)
+        if (b.action == Action::Letter) b.targets = {"RTB5"};
     return page;
 }
 
 // --- Number of the adjective -------------------------------------------------------
 
-Page adjectiveNumberPage(std::string name, std::string subtitleText, Behaviour behaviour = Behaviour::None) {
+Page adjectiveNumberPage(std::string name, std::string subtitleText) {
     Page page = basePage(std::move(name), "Accord en nombre de l'adjectif qualificatif dans le GN",
                          "Accord en nombre de l'adjectif qualificatif");
-    page.behaviour = behaviour;
     page.labels.push_back(subtitle(std::move(subtitleText)));
     return page;
 }
@@ -599,9 +675,8 @@ std::string extendedAdjectives(std::string_view what) {
 }
 
 Page sxEauAdjectivePluralPage() {
-    Page page =
-        adjectiveNumberPage("frmAccNombAdj2", "Pluriel des adjectifs qualificatifs terminés par s, x eau, eu",
-                            Behaviour::NumberAdj2);
+    Page page = adjectiveNumberPage("frmAccNombAdj2",
+                                    "Pluriel des adjectifs qualificatifs terminés par s, x eau, eu");
     page.boxes.push_back(makeBox("RTB1", {kLeft, kTop, kInnerWidth, 92}, 57, true));
     constexpr int kTopRow = 196;
     constexpr int kHeight = 130;
@@ -614,13 +689,26 @@ Page sxEauAdjectivePluralPage() {
                           extendedAdjectives("terminés au singulier par x"),
                           extendedAdjectives("terminés au singulier par eau ou eu")});
     page.buttons.push_back(fermer());
+    // Each list covers the grid and its tags; the third one also has a rule of its own.
+    for (int i = 1; i <= 3; ++i) {
+        std::vector<Step>& steps = buttonNamed(page, "cmd" + std::to_string(i)).steps;
+        steps = {show("RTB3"), show("cmdDépart"), load("RTB3", 61 + i),
+                 hide("cmd1"), hide("cmd2"),      hide("cmd3")};
+        if (i == 3) steps.push_back(load("RTB1", 65));
+        forRange(steps, hide, "RTB2", 0, 5);
+        forRange(steps, hide, "lblSingPlur", 0, 1);
+    }
+    std::vector<Step>& depart = buttonNamed(page, "cmdDépart").steps;
+    depart = {load("RTB1", 57), hide("RTB3"), hide("cmdDépart")};
+    for (const char* b : {"cmd1", "cmd2", "cmd3"}) depart.push_back(showWithExtendedLists(b));
+    forRange(depart, show, "RTB2", 0, 5);
+    forRange(depart, show, "lblSingPlur", 0, 1);
     return page;
 }
 
 Page alOuAdjectivePluralPage() {
-    Page page =
-        adjectiveNumberPage("frmAccNombAdj3", "Pluriel des adjectifs qualificatifs terminés par al ou par ou",
-                            Behaviour::NumberAdj3);
+    Page page = adjectiveNumberPage("frmAccNombAdj3",
+                                    "Pluriel des adjectifs qualificatifs terminés par al ou par ou");
     constexpr int kBoxesLeft = kLeft + 80;
     constexpr int kWidth = kRight - kBoxesLeft;
     constexpr int kTopRow = 184;
@@ -641,12 +729,24 @@ Page alOuAdjectivePluralPage() {
     overlayButtons(page, {extendedAdjectives("terminés au singulier par al"),
                           extendedAdjectives("terminés au singulier par ou")});
     page.buttons.push_back(fermer());
+    // The list of "al" covers the grid and the line below it; the list of
+    // "ou" covers the rule and the grid, and leaves the last box.
+    std::vector<Step>& al = buttonNamed(page, "cmd1").steps;
+    al = {hide("cmd1"), hide("cmd2"), show("cmdDépart"), show("RTB3"), load("RTB3", 74)};
+    forRange(al, hide, "RTB2", 0, 4);
+    std::vector<Step>& ou = buttonNamed(page, "cmd2").steps;
+    ou = {hide("cmd1"), hide("cmd2"), show("cmdDépart"), hide("RTB1"), show("RTB4"), load("RTB4", 75)};
+    forRange(ou, hide, "RTB2", 0, 3);
+    std::vector<Step>& depart = buttonNamed(page, "cmdDépart").steps;
+    depart = {showWithExtendedLists("cmd1"), showWithExtendedLists("cmd2"), show("RTB1"), hide("RTB3"),
+              hide("RTB4")};
+    forRange(depart, show, "RTB2", 0, 4);
     return page;
 }
 
 Page colourAdjectivePage() {
-    Page page = adjectiveNumberPage(
-        "frmAccNombAdj4", "Pluriel des adjectifs qualificatifs indiquant une couleur", Behaviour::NumberAdj4);
+    Page page =
+        adjectiveNumberPage("frmAccNombAdj4", "Pluriel des adjectifs qualificatifs indiquant une couleur");
     constexpr int kHalf = (kInnerWidth - 8) / 2;
     constexpr int kHeight = 250;
     page.boxes.push_back(makeBox("RTB1", {kLeft, kTop, kHalf, kHeight}, 76, true));
@@ -656,6 +756,16 @@ Page colourAdjectivePage() {
     overlayButtons(page, {extendedAdjectives("composés indiquant une couleur"),
                           extendedAdjectives("invariables indiquant une couleur")});
     page.buttons.push_back(fermer());
+    // Each list takes the place of the two boxes at the top.
+    for (const auto& [name, file] : {std::pair{"cmd1", 80}, std::pair{"cmd2", 79}})
+        buttonNamed(page, name).steps = {hide("cmd1"), hide("cmd2"), show("cmdDépart"), show("RTB3"),
+                                         hide("RTB2"), hide("RTB1"), load("RTB3", file)};
+    buttonNamed(page, "cmdDépart").steps = {showWithExtendedLists("cmd1"),
+                                            showWithExtendedLists("cmd2"),
+                                            show("RTB1"),
+                                            hide("RTB3"),
+                                            show("RTB2"),
+                                            show("RTB4")};
     return page;
 }
 
@@ -1164,121 +1274,42 @@ PageState::Outcome PageState::click(std::string_view name, bool extendedLists) {
             }
             break;
         }
-        case Action::Overlay: overlay(button.name); break;
-        case Action::Depart: depart(extendedLists); break;
-        case Action::ListKind: {
-            const bool extended = button.text == kExtendedKind;
-            listKind_ = extended ? ListKind::Extended : ListKind::Simple;
-            show("cmd1", false);
-            show("cmd2", false);
-            show("cmdDépart", true);
-            for (const char* box : {"RTB1", "RTB2", "RTB3", "RTB4"}) show(box, false);
-            show("RTB5", true);
-            setText("Label1", button.text);
-            color_["Label1"] = extended ? kBrightGreen : kRed;
-            show("Label1", true);
-            geometry_["Label4"] = kCompoundSubtitleLeft;
-            for (const Button& b : page_->buttons)
-                if (b.action == Action::Letter) show(b.name, true);
+        case Action::ListKind:
+            listKind_ = button.text == kExtendedKind ? ListKind::Extended : ListKind::Simple;
+            run(button.steps, extendedLists);
             break;
-        }
+        case Action::Overlay:
+        case Action::Depart: run(button.steps, extendedLists); break;
         case Action::Letter: {
             const std::vector<LetterButton>& letters = letterButtons();
             const auto letter =
                 std::find_if(letters.begin(), letters.end(),
                              [&button](const LetterButton& l) { return l.caption == button.text; });
             if (letter != letters.end() && !letter->group.empty() && listKind_)
-                load("RTB5", compoundListFileName(*listKind_, letter->group));
+                for (const std::string& target : button.targets)
+                    load(target, compoundListFileName(*listKind_, letter->group));
             break;
         }
     }
     return {};
 }
 
-void PageState::overlay(std::string_view button) {
-    const auto showAll = [this](std::initializer_list<std::string_view> names, bool shown) {
-        for (std::string_view n : names) show(n, shown);
-    };
-    const auto showRange = [this](std::string_view name, int first, int last, bool shown) {
-        for (int i = first; i <= last; ++i) show(indexed(name, i), shown);
-    };
-    switch (page_->behaviour) {
-        case Behaviour::NumberAdj2: {
-            const int file = button == "cmd1" ? 62 : button == "cmd2" ? 63 : 64;
-            showAll({"RTB3", "cmdDépart"}, true);
-            load("RTB3", ruleFileName(file));
-            if (button == "cmd3") load("RTB1", ruleFileName(65));
-            showAll({"cmd1", "cmd2", "cmd3"}, false);
-            showRange("RTB2", 0, 5, false);
-            showRange("lblSingPlur", 0, 1, false);
-            break;
+void PageState::run(const std::vector<Step>& steps, bool extendedLists) {
+    for (const Step& s : steps) {
+        switch (s.kind) {
+            case Step::Kind::Show: show(s.control, true); break;
+            case Step::Kind::Hide: show(s.control, false); break;
+            case Step::Kind::ShowWithExtendedLists: show(s.control, extendedLists); break;
+            case Step::Kind::Load: load(s.control, ruleFileName(s.file)); break;
+            case Step::Kind::Clear: load(s.control, std::string()); break;
+            case Step::Kind::SetText: setText(s.control, s.text); break;
+            case Step::Kind::SetColour:
+                if (const auto it = color_.find(s.control); it != color_.end()) it->second = s.colour;
+                break;
+            case Step::Kind::Place:
+                if (const auto it = geometry_.find(s.control); it != geometry_.end()) it->second = s.place;
+                break;
         }
-        case Behaviour::NumberAdj3:
-            showAll({"cmd1", "cmd2"}, false);
-            show("cmdDépart", true);
-            if (button == "cmd1") {
-                show("RTB3", true);
-                showRange("RTB2", 0, 4, false);
-                load("RTB3", ruleFileName(74));
-            } else {
-                show("RTB1", false);
-                show("RTB4", true);
-                showRange("RTB2", 0, 3, false);
-                load("RTB4", ruleFileName(75));
-            }
-            break;
-        case Behaviour::NumberAdj4:
-            showAll({"cmd1", "cmd2"}, false);
-            showAll({"cmdDépart", "RTB3"}, true);
-            showAll({"RTB2", "RTB1"}, false);
-            load("RTB3", ruleFileName(button == "cmd1" ? 80 : 79));
-            break;
-        case Behaviour::None:
-        case Behaviour::CompoundNouns: break;
-    }
-}
-
-void PageState::depart(bool extendedLists) {
-    switch (page_->behaviour) {
-        case Behaviour::NumberAdj2:
-            load("RTB1", ruleFileName(57));
-            show("RTB3", false);
-            show("cmdDépart", false);
-            for (const char* b : {"cmd1", "cmd2", "cmd3"}) show(b, extendedLists);
-            for (int i = 0; i <= 5; ++i) show(indexed("RTB2", i), true);
-            for (int i = 0; i <= 1; ++i) show(indexed("lblSingPlur", i), true);
-            break;
-        case Behaviour::NumberAdj3:
-            for (const char* b : {"cmd1", "cmd2"}) show(b, extendedLists);
-            show("RTB1", true);
-            show("RTB3", false);
-            show("RTB4", false);
-            for (int i = 0; i <= 4; ++i) show(indexed("RTB2", i), true);
-            break;
-        case Behaviour::NumberAdj4:
-            for (const char* b : {"cmd1", "cmd2"}) show(b, extendedLists);
-            show("RTB1", true);
-            show("RTB3", false);
-            show("RTB2", true);
-            show("RTB4", true);
-            break;
-        case Behaviour::CompoundNouns: {
-            show("cmd1", true);
-            show("cmd2", extendedLists);
-            for (const char* box : {"RTB1", "RTB2", "RTB3", "RTB4"}) show(box, true);
-            show("RTB5", false);
-            load("RTB5", std::string());
-            setText("Label4", std::string(kCompoundSubtitle));
-            const auto subtitleLabel = std::find_if(page_->labels.begin(), page_->labels.end(),
-                                                    [](const Label& l) { return l.name == "Label4"; });
-            if (subtitleLabel != page_->labels.end()) geometry_["Label4"] = subtitleLabel->geometry;
-            show("Label1", false);
-            for (const Button& b : page_->buttons)
-                if (b.action == Action::Letter) show(b.name, false);
-            show("cmdDépart", false);
-            break;
-        }
-        case Behaviour::None: break;
     }
 }
 

@@ -50,8 +50,8 @@ struct Label {
 struct Box {
     std::string name;  // objectName, e.g. "RTB1", "RTB2(0)", "RTB(6)"
     Rect geometry;
-    int simple = 0;    // rule file shown by the load step; 0: none (an overlay box starts empty)
-    int extended = 0;  // rule file of its extended list, for a box switched by a list toggle; 0: none
+    int simple = 0;      // rule file shown by the load step; 0: none (an overlay box starts empty)
+    int extended = 0;    // rule file of its extended list, for a box switched by a list toggle; 0: none
     bool locked = true;  // read-only
     bool hiddenAtFirst = false;
     std::string toolTip;
@@ -70,10 +70,32 @@ enum class Action : std::uint8_t {
     Close,       // "&Fermer" (cmdFermer), or "Retour à la liste simple" of an extended page
     OpenPage,    // shows another page (Button::page); this one stays open
     ListToggle,  // switches Button::targets between their simple and extended lists
-    Overlay,     // one of the overlay buttons of frmAccNombAdj2/3/4 (the page's own behaviour)
-    Depart,      // "&Départ" (cmdDépart)
-    ListKind,    // "Listes simples" / "Listes étendues" of frmAccNombNomComp
-    Letter,      // a letter button of frmAccNombNomComp
+    Overlay,     // an overlay button of frmAccNombAdj2/3/4: does its Button::steps
+    Depart,      // "&Départ" (cmdDépart): does its Button::steps, back to the page as it opened
+    ListKind,  // "Listes simples" / "Listes étendues" of frmAccNombNomComp: chooses the kind, then its steps
+    Letter,    // a letter button of frmAccNombNomComp: its list in its target box
+};
+
+// One step of what a button does to its page. Every control a step names is
+// a control of the same page, and every file a rule file that ships (a test
+// checks both).
+struct Step {
+    enum class Kind : std::uint8_t {
+        Show,
+        Hide,
+        ShowWithExtendedLists,  // shown only while "mnuListesEtendues" is checked
+        Load,                   // the box `control` shows rule file `file`
+        Clear,                  // the box `control` shows nothing
+        SetText,                // `control` takes `text`
+        SetColour,              // the label `control` takes `colour`
+        Place,                  // `control` moves to `place`
+    };
+    Kind kind = Kind::Show;
+    std::string control;
+    int file = 0;
+    std::string text;
+    Rgb colour;
+    Rect place;
 };
 
 struct Button {
@@ -83,22 +105,19 @@ struct Button {
     Action action = Action::Close;
     bool option = false;  // shown only while "mnuListesEtendues" is checked (read by the load step)
     bool hiddenAtFirst = false;
-    std::vector<std::string> targets;  // ListToggle: the boxes it switches
+    std::vector<std::string> targets;  // ListToggle: the boxes it switches; Letter: the box of its list
+    std::vector<Step> steps;           // Overlay, Depart, ListKind: what it does, in order
     std::string page;                  // OpenPage: the page it shows
     std::string toolTip;
     double pointSize = 12;
     bool bold = true;
 };
 
-// Pages with buttons whose work is more than a list toggle.
-enum class Behaviour : std::uint8_t { None, NumberAdj2, NumberAdj3, NumberAdj4, CompoundNouns };
-
 struct Page {
-    std::string name;     // window objectName, e.g. "frmAccGenAdjn"
-    std::string caption;  // window title
-    bool extendedPage = false;  // opened only from a button of a topic page
+    std::string name;            // window objectName, e.g. "frmAccGenAdjn"
+    std::string caption;         // window title
+    bool extendedPage = false;   // opened only from a button of a topic page
     bool closesAilPage = false;  // its load step closes frmAccNombNom8 if open
-    Behaviour behaviour = Behaviour::None;
     std::vector<Label> labels;
     std::vector<Box> boxes;
     std::vector<Button> buttons;
@@ -174,8 +193,7 @@ private:
     void show(std::string_view control, bool shown);
     void setText(std::string_view control, std::string text);
     void load(std::string_view box, std::string file);
-    void depart(bool extendedLists);
-    void overlay(std::string_view button);
+    void run(const std::vector<Step>& steps, bool extendedLists);
 
     const Page* page_;
     std::map<std::string, bool, std::less<>> visible_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <stdexcept>
@@ -109,14 +110,10 @@ TEST(LessonPageTable, ButtonsAndBehavioursFitTheirPages) {
                     }
                     break;
                 case Action::Overlay:
-                    EXPECT_TRUE(p.behaviour == Behaviour::NumberAdj2 ||
-                                p.behaviour == Behaviour::NumberAdj3 || p.behaviour == Behaviour::NumberAdj4)
-                        << p.name;
-                    break;
-                case Action::ListKind:
-                case Action::Letter: EXPECT_EQ(p.behaviour, Behaviour::CompoundNouns) << p.name; break;
-                case Action::Close:
-                case Action::Depart: break;
+                case Action::Depart:
+                case Action::ListKind: EXPECT_FALSE(b.steps.empty()) << p.name << " " << b.name; break;
+                case Action::Letter: EXPECT_EQ(b.targets, std::vector<std::string>{"RTB5"}) << p.name; break;
+                case Action::Close: break;
             }
         }
     }
@@ -127,20 +124,54 @@ TEST(LessonPageTable, ButtonsAndBehavioursFitTheirPages) {
         }
     }
 
-    const struct {
-        const char* page;
-        Behaviour behaviour;
-    } special[] = {
-        {"frmAccNombAdj2", Behaviour::NumberAdj2},
-        {"frmAccNombAdj3", Behaviour::NumberAdj3},
-        {"frmAccNombAdj4", Behaviour::NumberAdj4},
-        {"frmAccNombNomComp", Behaviour::CompoundNouns},
-    };
-    int withBehaviour = 0;
+    // The pages whose buttons do more than show a list or another page.
+    std::set<std::string> withSteps;
     for (const Page& p : pages())
-        if (p.behaviour != Behaviour::None) ++withBehaviour;
-    EXPECT_EQ(withBehaviour, 4);
-    for (const auto& s : special) EXPECT_EQ(page(s.page).behaviour, s.behaviour) << s.page;
+        for (const Button& b : p.buttons)
+            if (!b.steps.empty()) withSteps.insert(p.name);
+    EXPECT_EQ(withSteps, (std::set<std::string>{"frmAccNombAdj2", "frmAccNombAdj3", "frmAccNombAdj4",
+                                                "frmAccNombNomComp"}));
+}
+
+// What a button does names real things: every control a step or a button
+// names is a control of its own page, of the kind the step needs, and every
+// rule file a box, a list or a step shows ships with the program.
+TEST(LessonPageTable, EveryControlAndFileAButtonNamesIsOnItsPage) {
+    const std::filesystem::path content = MOTAVIA_CONTENT;
+    const auto shipped = [&](int number) {
+        return std::filesystem::exists(content / std::filesystem::u8path(ruleFileName(number)));
+    };
+    for (const Page& p : pages()) {
+        std::set<std::string> labels, boxes, controls;
+        for (const Label& l : p.labels) labels.insert(l.name);
+        for (const Box& b : p.boxes) boxes.insert(b.name);
+        controls.insert(labels.begin(), labels.end());
+        controls.insert(boxes.begin(), boxes.end());
+        for (const Button& b : p.buttons) controls.insert(b.name);
+        for (const Shape& s : p.shapes) controls.insert(s.name);
+        for (const Box& b : p.boxes) {
+            for (const int file : {b.simple, b.extended}) {
+                if (file == 0) continue;
+                EXPECT_TRUE(shipped(file)) << p.name << " " << b.name << " " << file;
+            }
+        }
+        for (const Button& b : p.buttons) {
+            for (const std::string& target : b.targets) {
+                EXPECT_EQ(boxes.count(target), 1U) << p.name << " " << target;
+            }
+            for (const Step& s : b.steps) {
+                const std::string where = p.name + " " + b.name + " -> " + s.control;
+                switch (s.kind) {
+                    case Step::Kind::Load:
+                        EXPECT_TRUE(shipped(s.file)) << where << " " << s.file;
+                        [[fallthrough]];
+                    case Step::Kind::Clear: EXPECT_EQ(boxes.count(s.control), 1U) << where; break;
+                    case Step::Kind::SetColour: EXPECT_EQ(labels.count(s.control), 1U) << where; break;
+                    default: EXPECT_EQ(controls.count(s.control), 1U) << where; break;
+                }
+            }
+        }
+    }
 }
 
 TEST(LessonPageTable, EveryRuleFileButNinetyIsShownSomewhere) {
