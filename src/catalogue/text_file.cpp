@@ -177,13 +177,22 @@ std::chrono::system_clock::time_point modified(const struct ::stat& st) {
             std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
 }
 
+std::atomic<DurableStepObserver> g_durableStepObserver{nullptr};
+
+// Tells the observer, if any, that `step` was done for `file`; gives `done`.
+bool observed(DurableStep step, const std::filesystem::path& file, bool done = true) {
+    if (done)
+        if (const DurableStepObserver observer = g_durableStepObserver.load()) observer(step, file);
+    return done;
+}
+
 // Flushes a folder's list of names to disk, so that a file renamed into it
 // survives a power cut. Some network folders cannot do it; the rename has
 // been made anyway, so that is no failure.
 void flushFolder(const std::filesystem::path& file) {
     const std::filesystem::path folder = file.parent_path();
     Descriptor fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.valid()) ::fsync(fd.get());
+    if (fd.valid() && ::fsync(fd.get()) == 0) observed(DurableStep::SyncFolder, file);
 }
 
 // Locks the whole of an open file for writing until it is closed. The lock
@@ -357,16 +366,20 @@ Status writeBytes(const std::filesystem::path& file, std::string_view bytes) {
     Descriptor fd(createTemporary(file, tmp));
     if (!fd.valid()) return Status::WriteError;
     if (existed) ::fchmod(fd.get(), old.st_mode & 07777);
-    const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    const bool written = observed(DurableStep::Write, file, writeAll(fd.get(), bytes)) &&
+                         observed(DurableStep::SyncFile, file, ::fsync(fd.get()) == 0);
     const bool closed = fd.close();
     if (!written || !closed ||
-        retryWhileBusy(file, [&] { return ::rename(tmp.c_str(), file.c_str()); }) != 0) {
+        !observed(DurableStep::Rename, file,
+                  retryWhileBusy(file, [&] { return ::rename(tmp.c_str(), file.c_str()); }) == 0)) {
         ::unlink(tmp.c_str());
         return Status::WriteError;
     }
     flushFolder(file);
     return Status::Ok;
 }
+
+void setDurableStepObserver(DurableStepObserver observer) { g_durableStepObserver.store(observer); }
 
 std::optional<std::filesystem::path> writeTemporary(const std::filesystem::path& file,
                                                     std::string_view bytes) {

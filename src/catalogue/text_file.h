@@ -114,6 +114,15 @@ Status writeLines(const std::filesystem::path& file, const std::vector<std::stri
 // Writes raw bytes the same way (temporary file, then rename).
 Status writeBytes(const std::filesystem::path& file, std::string_view bytes);
 
+// The steps of a whole-file rewrite that make it survive a power cut, in the
+// order they must come: the bytes written to the temporary file, that file
+// flushed to disk, renamed over the old name, then the folder's list of names
+// flushed. A test sets an observer to see them (nullptr, the default, for
+// none); it is called after each step the system accepted.
+enum class DurableStep { Write, SyncFile, Rename, SyncFolder };
+using DurableStepObserver = void (*)(DurableStep step, const std::filesystem::path& file);
+void setDurableStepObserver(DurableStepObserver observer);
+
 // Writes a new file whole, only if no file has its name: the bytes go to a
 // temporary file that is then put in place without replacing anything, so a
 // file that another computer or the user put there meanwhile is never

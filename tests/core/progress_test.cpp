@@ -207,6 +207,18 @@ TEST_F(ProgressClass, ExportHasOneRowPerSeriesWithQuotedNamesAndIsoDates) {
               "CM1 B;\"Chloé; M.\";3;85;2023-10-09\r\n");
 }
 
+// A class name is a field like the others: a class named like a formula (the
+// program accepts "=1+1") is written as text in every row.
+TEST_F(ProgressClass, ExportWritesAClassNamedLikeAFormulaAsText) {
+    writeFile(folder.path(), "ELEVES=1+1.txt", {"Bruno"});
+    const std::string csv = csvExport(readClassTable("=1+1", folder.path()));
+    EXPECT_EQ(csv,
+              "\xEF\xBB\xBF"
+              "Classe;Élève;Niveau;Score;Date\r\n"
+              "\"'=1+1\";Bruno;23;45;2023-10-03\r\n"
+              "\"'=1+1\";Bruno;1;100;2023-10-05\r\n");
+}
+
 TEST(Progress, CsvFieldsAreQuotedOnlyWhenASpreadsheetWouldMisreadThem) {
     const struct {
         std::string text;
@@ -226,6 +238,8 @@ TEST(Progress, CsvFieldsAreQuotedOnlyWhenASpreadsheetWouldMisreadThem) {
         {"+33 Léo", "\"'+33 Léo\""},
         {"-Léo", "\"'-Léo\""},
         {"@Léa", "\"'@Léa\""},
+        {"\tLéa", "\"'\tLéa\""},  // a tab or a carriage return moves to the next cell first
+        {"\rLéa", "\"'\rLéa\""},
         {"=a;\"b\"", "\"'=a;\"\"b\"\"\""},
         {"Léa=Zoé", "Léa=Zoé"},
     };

@@ -30,6 +30,23 @@ using motavia::testing::runningAsRoot;
 using motavia::testing::storedUnder;
 using motavia::testing::TempFolder;
 
+// A rewrite survives a power cut only when its steps come in this order: the
+// bytes are on disk before the name points to them, and the new name is on
+// disk before the rewrite says it is done.
+TEST(TextFileDurability, ARewriteWritesSyncsRenamesThenSyncsTheFolder) {
+    static std::vector<DurableStep> steps;
+    setDurableStepObserver([](DurableStep step, const std::filesystem::path&) { steps.push_back(step); });
+    TempFolder dir;
+    const std::vector<DurableStep> expected{DurableStep::Write, DurableStep::SyncFile, DurableStep::Rename,
+                                            DurableStep::SyncFolder};
+    for (const char* what : {"a new file", "a file replaced"}) {
+        steps.clear();
+        EXPECT_EQ(writeLines(dir.path() / "Zoé.txt", {what}), Status::Ok);
+        EXPECT_EQ(steps, expected) << what;
+    }
+    setDurableStepObserver(nullptr);
+}
+
 TEST(SplitLines, KeepsLinesExactly) {
     const struct {
         std::string bytes;

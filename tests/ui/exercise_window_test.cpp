@@ -581,6 +581,20 @@ struct SentenceExercise : Exercise {
 
 using Words = std::vector<std::string>;
 
+// A wrong first word shows in the first slot, at the left of the panel.
+TEST_F(SentenceExercise, AWrongFirstWordShowsInTheFirstSlot) {
+    folder.write(u"Fichier19E.txt"_s,
+                 sentenceList("masc sing", "fém plur", "Le chat", "Les ..... sont ..... .", "Les chattes"));
+    startProgram();
+    QWidget* w = open(u"19E"_s);
+    ASSERT_NE(w, nullptr);
+    click(w, u"cmdEffacer"_s);
+    box(w)->setText(u"les chattes1 sont noires."_s);
+    click(w, u"cmdValider"_s);
+    EXPECT_EQ(panel(w), (Words{"les", "-", "-", "-", "-"}));
+    EXPECT_LT(word(w, 0)->x(), child(w, u"cmdR"_s)->x());
+}
+
 TEST_F(SentenceExercise, WholeSeriesOf19E) {
     folder.write(u"Fichier19E.txt"_s,
                  sentenceList("masc sing", "fém plur", "Le chat", "Les ..... sont ..... .", "Les chattes"));
