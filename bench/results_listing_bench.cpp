@@ -68,7 +68,7 @@ void BM_ClassListing(benchmark::State& state) {
     motavia::bench::compareWithBaseline(
         state,
         [expected] {
-            const std::vector<std::string> listing = motavia::results::classListing("CM1", "1");
+            const std::vector<std::string> listing = motavia::results::classListing("CM1", "1").lines;
             benchmark::DoNotOptimize(listing.data());
             return listing.size() == expected;
         },

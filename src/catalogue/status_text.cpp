@@ -21,4 +21,13 @@ std::string failureCause(Status status) {
     return "le dossier de travail est peut-être protégé en écriture ou plein.";
 }
 
+std::string unreadableFile(std::string_view fileName, Status status) {
+    return "Le fichier " + std::string(fileName) + " n'a pas pu être lu : " + failureCause(status);
+}
+
+std::string unreadableRegister(std::string_view className, std::string_view fileName, Status status) {
+    return "La liste des élèves de la classe " + std::string(className) + " (fichier " +
+           std::string(fileName) + ") n'a pas pu être lue : " + failureCause(status);
+}
+
 }  // namespace motavia::textfile

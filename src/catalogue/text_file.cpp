@@ -19,6 +19,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include "platform/plain_file.h"
 #include "platform/random_number.h"
 
 namespace motavia::textfile {
@@ -31,9 +32,6 @@ namespace {
 constexpr std::string_view kTemporaryMark = ".motavia-";
 constexpr std::string_view kTemporaryEnd = ".tmp";
 constexpr std::size_t kHexDigits = 8;
-// readAll's error for something else than a plain file at the name (any
-// number no system call gives).
-constexpr int kNotRegular = -1;
 
 // Closes a file descriptor on every way out.
 class Descriptor {
@@ -63,58 +61,11 @@ private:
     int m_fd;
 };
 
-// A file's bytes, or nullopt with `error` set to why it could not be read.
-// Only a plain file is read: a symbolic link (unless `links` says to follow
-// it: it could lead anywhere out of the working folder), a folder, or a pipe
-// or device left at a file's name, which could keep the program waiting for
-// ever, cannot be read (ELOOP or kNotRegular). The file is read in one go of
-// its size when it does not grow meanwhile.
-std::optional<std::string> readAll(const std::filesystem::path& file, int& error, Links links) {
-    const int follow = links == Links::Follow ? 0 : O_NOFOLLOW;
-    Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | follow));
-    if (!fd.valid()) {
-        error = errno;
-        return std::nullopt;
-    }
-    struct ::stat st {};
-    if (::fstat(fd.get(), &st) != 0) {
-        error = errno;
-        return std::nullopt;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        error = kNotRegular;
-        return std::nullopt;
-    }
-    // A file far larger than any the program writes (a damaged or planted
-    // one) is not read: reading it whole could take all the memory there is.
-    if (static_cast<std::uintmax_t>(st.st_size) > kLargestFile) {
-        error = EFBIG;
-        return std::nullopt;
-    }
-    // One spare byte, so that the read that finds the end needs no second
-    // buffer; a file that grows meanwhile (or says it is empty, as the files
-    // of /proc do) makes the buffer grow, up to the same bound.
-    std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
-    std::size_t have = 0;
-    for (;;) {
-        if (have == bytes.size()) {
-            if (bytes.size() > kLargestFile) {
-                error = EFBIG;
-                return std::nullopt;
-            }
-            bytes.resize(std::max<std::size_t>(bytes.size() * 2, 4096));
-        }
-        const ::ssize_t n = ::read(fd.get(), bytes.data() + have, bytes.size() - have);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = errno;
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        have += static_cast<std::size_t>(n);
-    }
-    bytes.resize(have);
-    return bytes;
+// A file's bytes through the plain-file reader (platform/plain_file.h),
+// capped at kLargestFile.
+platform::PlainFileRead readAll(const std::filesystem::path& file, Links links) {
+    return platform::readPlainFile(
+        file, kLargestFile, links == Links::Follow ? platform::FollowLinks::Yes : platform::FollowLinks::No);
 }
 
 // Makes a new temporary file beside `file`, under a name no file has (so no
@@ -249,12 +200,12 @@ void cutBack(int fd, std::size_t done, bool created, const std::filesystem::path
 // its bytes are rewritten under its name (writeBytes: a new file put in place
 // by a rename, which leaves the other names on the old bytes).
 bool giveCopyOfItsOwn(const struct ::stat& st, const std::filesystem::path& file) {
-    int error = 0;
-    const auto bytes = readAll(file, error, Links::Refuse);
+    const platform::PlainFileRead bytes = readAll(file, Links::Refuse);
     struct ::stat read {};
-    if (!bytes || ::lstat(file.c_str(), &read) != 0 || read.st_ino != st.st_ino || read.st_dev != st.st_dev)
+    if (bytes.outcome != platform::PlainFileRead::Outcome::Read || ::lstat(file.c_str(), &read) != 0 ||
+        read.st_ino != st.st_ino || read.st_dev != st.st_dev)
         return false;
-    return writeBytes(file, *bytes) == Status::Ok;
+    return writeBytes(file, bytes.bytes) == Status::Ok;
 }
 
 // The parts of a temporary file's name after "<file>.motavia-" and before
@@ -308,21 +259,16 @@ std::filesystem::path inFolder(const std::filesystem::path& folder, std::string_
 }
 
 Read read(const std::filesystem::path& file, Links links) {
+    platform::PlainFileRead plain = readAll(file, links);
     Read result;
-    int error = 0;
-    auto bytes = readAll(file, error, links);
-    if (bytes) {
-        result.bytes = std::move(*bytes);
-        return result;
+    using Outcome = platform::PlainFileRead::Outcome;
+    switch (plain.outcome) {
+        case Outcome::Read: result.bytes = std::move(plain.bytes); break;
+        case Outcome::Missing: result.status = Status::Missing; break;
+        case Outcome::NotPlainFile: result.status = Status::NotPlainFile; break;
+        case Outcome::TooLarge:
+        case Outcome::Failed: result.status = Status::ReadError; break;
     }
-    // Only a name with nothing behind it is missing (ENOTDIR: a plain file
-    // stands where a folder of the path should be).
-    if (error == ENOENT || error == ENOTDIR)
-        result.status = Status::Missing;
-    else if (error == ELOOP || error == kNotRegular)
-        result.status = Status::NotPlainFile;
-    else
-        result.status = Status::ReadError;
     return result;
 }
 

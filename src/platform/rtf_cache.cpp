@@ -1,7 +1,6 @@
 #include "platform/rtf_cache.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <functional>
 #include <iterator>
@@ -9,11 +8,7 @@
 #include <system_error>
 #include <utility>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include "platform/plain_file.h"
 
 namespace motavia::rtf {
 
@@ -38,34 +33,11 @@ DocumentCache& DocumentCache::shared() {
 
 std::optional<std::string> DocumentCache::readBytes(const fs::path& path) {
     // Only a plain file, never through a symbolic link (a page of the working
-    // folder linked to a file elsewhere would show that file). A page far
-    // larger than any real one (a damaged or planted file) is not read at
-    // all: reading it whole could take all the memory there is.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct ::stat st {};
-    std::optional<std::string> bytes;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<std::uintmax_t>(st.st_size) <= kLargestDocument) {
-        bytes.emplace();
-        std::array<char, 65536> chunk{};
-        for (;;) {
-            const ::ssize_t n = ::read(fd, chunk.data(), chunk.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                bytes.reset();
-                break;
-            }
-            if (n == 0) break;
-            bytes->append(chunk.data(), static_cast<std::size_t>(n));
-            if (bytes->size() > kLargestDocument) {  // it grew meanwhile
-                bytes.reset();
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    return bytes;
+    // folder linked to a file elsewhere would show that file), and never one
+    // far larger than any real page.
+    platform::PlainFileRead read = platform::readPlainFile(path, kLargestDocument);
+    if (read.outcome != platform::PlainFileRead::Outcome::Read) return std::nullopt;
+    return std::move(read.bytes);
 }
 
 std::shared_ptr<const Document> DocumentCache::load(const fs::path& path) {

@@ -48,13 +48,16 @@ std::vector<std::string> linesOfLevel(std::string_view fileBytes, std::string_vi
     return lines;
 }
 
-std::vector<std::string> classListing(std::string_view className, std::string_view code,
-                                      const std::filesystem::path& folder) {
-    std::vector<std::string> listing;
+ClassListing classListing(std::string_view className, std::string_view code,
+                          const std::filesystem::path& folder) {
+    ClassListing result;
+    std::vector<std::string>& listing = result.lines;
     const auto checkedClass = names::ClassName::of(className);
-    if (!checkedClass) return listing;
-    const std::vector<std::string> pupils =
-        registers::read(registers::pupilRegisterFile(*checkedClass), folder).lines;
+    if (!checkedClass) return result;
+    result.registerFile = registers::pupilRegisterFile(*checkedClass);
+    const textfile::Lines registerRead = registers::read(result.registerFile, folder);
+    result.registerStatus = registerRead.status;
+    const std::vector<std::string>& pupils = registerRead.lines;
     const auto stored = storedCode(code);
     listing.reserve(pupils.size() * 2);
     for (const std::string& pupil : pupils) {
@@ -69,14 +72,18 @@ std::vector<std::string> classListing(std::string_view className, std::string_vi
         }
         listing.emplace_back();
     }
-    return listing;
+    return result;
 }
 
-std::string pupilResultsText(std::string_view pupil, const std::filesystem::path& folder) {
+PupilText pupilResultsText(std::string_view pupil, const std::filesystem::path& folder) {
+    PupilText result;
     const auto checked = names::PupilName::of(pupil);
-    if (!checked) return {};
-    const auto bytes = textfile::readBytes(textfile::inFolder(folder, catalogue::resultsFileName(*checked)));
-    return bytes ? codec::cp1252ToUtf8(*bytes) : std::string();
+    if (!checked) return result;
+    result.file = catalogue::resultsFileName(*checked);
+    const textfile::Read read = textfile::read(textfile::inFolder(folder, result.file));
+    result.status = read.status;
+    if (read.status == textfile::Status::Ok) result.text = codec::cp1252ToUtf8(read.bytes);
+    return result;
 }
 
 HeadingCentres headingCentres() {

@@ -11,8 +11,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+
 #include <string_view>
 #include <vector>
+#include "catalogue/text_file.h"
 
 namespace motavia::results {
 
@@ -33,13 +35,25 @@ std::vector<std::string> linesOfLevel(std::string_view fileBytes, std::string_vi
 // one that cannot be read. No class, a class name that may not name a file, or
 // no readable register gives an empty listing. `folder` is the working folder
 // ("" = the current directory).
-std::vector<std::string> classListing(std::string_view className, std::string_view code,
-                                      const std::filesystem::path& folder = {});
+struct ClassListing {
+    std::vector<std::string> lines;
+    // How the class's register was read (Missing also for no class, or one
+    // whose name may not name a file), and its file name when it has one.
+    textfile::Status registerStatus = textfile::Status::Missing;
+    std::string registerFile;
+};
+ClassListing classListing(std::string_view className, std::string_view code,
+                          const std::filesystem::path& folder = {});
 
 // The whole results file of a pupil as UTF-8, line ends included as stored;
 // empty when there is no pupil, when the name may not name a file, or when the
-// file is missing or cannot be read.
-std::string pupilResultsText(std::string_view pupil, const std::filesystem::path& folder = {});
+// file is missing or cannot be read (`status` tells which, `file` names it).
+struct PupilText {
+    std::string text;
+    textfile::Status status = textfile::Status::Missing;
+    std::string file;
+};
+PupilText pupilResultsText(std::string_view pupil, const std::filesystem::path& folder = {});
 
 // Where the headings of the readers go: the centre of each column of a results
 // line, in characters from the start of the line, taken midway between the

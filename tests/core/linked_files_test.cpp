@@ -65,7 +65,7 @@ TEST(LinkedFiles, NoReaderShowsAFileOutsideTheWorkingFolder) {
         std::function<std::string(const std::filesystem::path&)> read;
     } cases[] = {
         {"the pupil results reader", "Paul.txt", resultsLine + "\r\n",
-         [](const auto& work) { return results::pupilResultsText("Paul", work); }},
+         [](const auto& work) { return results::pupilResultsText("Paul", work).text; }},
         {"the progress table and chart", "Paul.txt", resultsLine + "\r\n",
          [](const auto& work) {
              const auto read = results::readPupilResults("Paul", work);
@@ -73,7 +73,11 @@ TEST(LinkedFiles, NoReaderShowsAFileOutsideTheWorkingFolder) {
              return std::string();
          }},
         {"the class listing", "ELEVESCM1.txt", std::string(kSecret) + "\r\n",
-         [](const auto& work) { return allOf(results::classListing("CM1", "12A", work)); }},
+         [](const auto& work) {
+             const auto listing = results::classListing("CM1", "12A", work);
+             EXPECT_EQ(listing.registerStatus, textfile::Status::NotPlainFile);
+             return allOf(listing.lines);
+         }},
         {"the pupil printout", "Paul.txt", resultsLine + "\r\n",
          [](const auto& work) { return allOf(results::pupilPrintout(work, "Paul")); }},
         {"the class printout", "ELEVESCM1.txt", std::string(kSecret) + "\r\n",

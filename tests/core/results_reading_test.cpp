@@ -140,7 +140,8 @@ TEST(ResultsReading, ClassListingGivesEachPupilHisLinesThenAnEmptyEntry) {
         {"", {"Zoé", "", "Léo", "", "Anna", ""}},  // an empty level lists the names alone
         {"4", {"Zoé", "", "Léo", "", "Anna", ""}},
     };
-    for (const auto& c : cases) EXPECT_EQ(classListing("CM1 B", c.code, folder.path()), c.expected) << c.code;
+    for (const auto& c : cases)
+        EXPECT_EQ(classListing("CM1 B", c.code, folder.path()).lines, c.expected) << c.code;
 }
 
 TEST(ResultsReading, NoClassOrNoRegisterGivesAnEmptyListing) {
@@ -152,7 +153,7 @@ TEST(ResultsReading, NoClassOrNoRegisterGivesAnEmptyListing) {
     std::filesystem::create_directories(folder / "ELEVESCM2.txt");  // a register that cannot be read
 
     for (const std::string className : {"", "CM1", "../CM1", "CM2"})
-        EXPECT_EQ(classListing(className, "1", folder.path()), Lines{}) << "[" << className << "]";
+        EXPECT_EQ(classListing(className, "1", folder.path()).lines, Lines{}) << "[" << className << "]";
 }
 
 // A register edited by hand may hold names that would reach other files than
@@ -174,7 +175,7 @@ TEST(ResultsReading, RefusedNamesInTheRegisterOpenNoFile) {
 
     const Lines expected{"../x", "", absolute, "",     "CLASSES",     "", "ELEVESCE1",
                          "",     "", "",       "Paul", line("1", 30), ""};
-    EXPECT_EQ(classListing("CE1", "1", work), expected);
+    EXPECT_EQ(classListing("CE1", "1", work).lines, expected);
 }
 
 TEST(ResultsReading, FilesThatCannotBeReadCountAsNoLines) {
@@ -184,10 +185,14 @@ TEST(ResultsReading, FilesThatCannotBeReadCountAsNoLines) {
     ASSERT_EQ(::mkfifo((folder / "Tube.txt").c_str(), 0600), 0);  // reading it would wait for ever
     writeFile(folder.path(), "Paul.txt", {line("1", 30)});
 
-    EXPECT_EQ(classListing("CM1", "1", folder.path()),
+    EXPECT_EQ(classListing("CM1", "1", folder.path()).lines,
               (Lines{"Dossier", "", "Tube", "", "Paul", line("1", 30), ""}));
-    EXPECT_EQ(pupilResultsText("Dossier", folder.path()), "");
-    EXPECT_EQ(pupilResultsText("Tube", folder.path()), "");
+    for (const char* pupil : {"Dossier", "Tube"}) {
+        const PupilText read = pupilResultsText(pupil, folder.path());
+        EXPECT_EQ(read.text, "") << pupil;
+        EXPECT_EQ(read.status, textfile::Status::NotPlainFile) << pupil;  // said to the teacher
+        EXPECT_EQ(read.file, std::string(pupil) + ".txt");
+    }
 }
 
 TEST(ResultsReading, PupilTextIsTheWholeFileDecoded) {
@@ -197,11 +202,14 @@ TEST(ResultsReading, PupilTextIsTheWholeFileDecoded) {
     putBytes(folder / "x.txt", "   1        85         05/09/2008\r\n");
     std::filesystem::create_directories(folder / "work");
 
-    EXPECT_EQ(pupilResultsText("Zoé", folder.path()), "   1        85         05/09/2008\r\n   é\r\nno end");
-    EXPECT_EQ(pupilResultsText("Vide", folder.path()), "");
-    EXPECT_EQ(pupilResultsText("Absent", folder.path()), "");
-    EXPECT_EQ(pupilResultsText("", folder / "work"), "");
-    EXPECT_EQ(pupilResultsText("../x", folder / "work"), "");  // refused: never read
+    EXPECT_EQ(pupilResultsText("Zoé", folder.path()).text,
+              "   1        85         05/09/2008\r\n   é\r\nno end");
+    EXPECT_EQ(pupilResultsText("Vide", folder.path()).text, "");
+    EXPECT_EQ(pupilResultsText("Absent", folder.path()).status, textfile::Status::Missing);
+    EXPECT_EQ(pupilResultsText("", folder / "work").text, "");
+    const PupilText refused = pupilResultsText("../x", folder / "work");  // refused: never read
+    EXPECT_EQ(refused.text, "");
+    EXPECT_EQ(refused.file, "");
 }
 
 TEST(ResultsReading, HeadingsStandOverTheirColumnsWhateverTheCode) {

@@ -139,6 +139,19 @@ TEST_F(ResultsReaders, PupilReaderWithNoPupilOrNoFileIsEmpty) {
     }
 }
 
+// A results file that is there but cannot be read is said, never shown as
+// an empty file.
+TEST_F(ResultsReaders, PupilReaderSaysAFileThatCannotBeRead) {
+    ASSERT_TRUE(QDir().mkdir(u"Léo.txt"_s));
+    startProgram("CM1", "Léo");
+    QWidget* w = openPupilReader();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(child<QPlainTextEdit>(w, u"txtRésultats"_s)->toPlainText().isEmpty());
+    ASSERT_FALSE(folder.messages.empty());
+    EXPECT_TRUE(folder.messages.back().text.startsWith(u"Le fichier Léo.txt n'a pas pu être lu : "_s))
+        << str(folder.messages.back().text);
+}
+
 // Both readers hold the start window while they are open, and give it back
 // through "Fermer" or Escape (which presses it), from the box that has the focus.
 TEST_F(ResultsReaders, EachReaderClosesByFermerAndByEscape) {
@@ -215,6 +228,23 @@ TEST_F(ResultsReaders, AfficherWithNoRegisterAddsNothing) {
         child<QPushButton>(w, u"cmdFermer"_s)->click();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A register that is there but cannot be read is said, with the file and the
+// cause, as the class table says it; nothing is listed.
+TEST_F(ResultsReaders, AfficherSaysARegisterThatCannotBeRead) {
+    write("Paul.txt", {line("1", 85)});
+    ASSERT_TRUE(QDir().mkdir(u"ELEVESCM2.txt"_s));  // a folder where the register should be
+    startProgram("CM2", "");
+    QWidget* w = openClassReader();
+    ASSERT_NE(w, nullptr);
+    child<QLineEdit>(w, u"txtNiveau"_s)->setText(u"1"_s);
+    child<QPushButton>(w, u"cmdAfficher"_s)->click();
+    EXPECT_TRUE(listed(w).isEmpty());
+    ASSERT_FALSE(folder.messages.empty());
+    EXPECT_TRUE(folder.messages.back().text.startsWith(
+        u"La liste des élèves de la classe CM2 (fichier ELEVESCM2.txt) n'a pas pu être lue : "_s))
+        << str(folder.messages.back().text);
 }
 
 TEST_F(ResultsReaders, ClassReaderTurnsTheResultsMenusOffForGood) {

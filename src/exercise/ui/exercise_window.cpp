@@ -178,9 +178,9 @@ ExerciseWindow* ExerciseWindow::open(Session& session, const QString& visibleCod
         return nullptr;
     }
     if (read.status == exercise::WordListRead::Status::Unreadable) {
-        messages::error(session.startWindow(), u"Le fichier %1 n'a pas pu être lu : "_s.arg(file) %
-                                                   qs(textfile::failureCause(read.fileStatus)) %
-                                                   u" Ce niveau ne peut donc pas s'ouvrir."_s);
+        messages::error(session.startWindow(),
+                        qs(textfile::unreadableFile(file.toStdString(), read.fileStatus)) %
+                            u" Ce niveau ne peut donc pas s'ouvrir."_s);
         return nullptr;
     }
     // Fifty empty items would make every empty answer right and record a

@@ -193,9 +193,7 @@ private:
                     return QString(u"Aucun fichier n'est lu pour ce nom. "_s % qs(*row.results.refusal));
                 if (const auto pupil = names::PupilName::of(row.pupil);
                     pupil && textfile::unreadable(row.results.status))
-                    return QString(
-                        u"Le fichier %1 n'a pas pu être lu : "_s.arg(qs(catalogue::resultsFileName(*pupil))) %
-                        qs(textfile::failureCause(row.results.status)));
+                    return qs(textfile::unreadableFile(catalogue::resultsFileName(*pupil), row.results.status));
                 if (row.results.status == textfile::Status::Missing) return u"Aucune série enregistrée."_s;
                 return u"Cliquez pour voir le graphique de %1."_s.arg(qs(row.pupil));
             default: return {};
@@ -332,8 +330,9 @@ ClassTableWindow::ClassTableWindow(Session& session)
 
     QString note;
     if (textfile::unreadable(table.registerStatus))
-        note = u"La liste des élèves de la classe n'a pas pu être lue : "_s %
-               qs(textfile::failureCause(table.registerStatus));
+        note = qs(textfile::unreadableRegister(
+            table.className, registers::pupilRegisterFile(*names::ClassName::of(table.className)),
+            table.registerStatus));
     else if (table.rows.empty())
         note = u"Aucun élève dans cette classe."_s;
     else if (const std::size_t unreadable = table.unreadable(); unreadable == 1)

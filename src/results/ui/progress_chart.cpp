@@ -92,8 +92,7 @@ QString noteFor(const QString& pupil, const results::PupilResults& results) {
     if (results.refusal) return qs(*results.refusal);
     const auto checked = names::PupilName::of(pupil.toStdString());
     if (checked && textfile::unreadable(results.status))
-        return u"Le fichier %1 n'a pas pu être lu : "_s.arg(qs(catalogue::resultsFileName(*checked))) %
-               qs(textfile::failureCause(results.status));
+        return qs(textfile::unreadableFile(catalogue::resultsFileName(*checked), results.status));
     if (results.unreadable == 1) return u"1 ligne illisible"_s;
     if (results.unreadable > 1) return u"%1 lignes illisibles"_s.arg(results.unreadable);
     return {};

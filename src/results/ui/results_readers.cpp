@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/status_text.h"
 #include "platform/ui/look.h"
+#include "platform/ui/message_box.h"
 #include "results/results_reading.h"
 #include "results/ui/progress_chart.h"
 #include "session/ui/session.h"
@@ -114,8 +116,10 @@ PupilResultsReader::PupilResultsReader(Session& session) : QDialog(nullptr, kFla
     connect(chart, &QPushButton::clicked, this, [this, pupil] { openProgressChart(m_session, pupil); });
 
     // The file as it is, line ends included: the window never writes it back.
-    const QString text = qs(results::pupilResultsText(pupil.toStdString(), session.state().folder()));
-    if (!text.isEmpty()) m_text->setPlainText(text);
+    const results::PupilText read = results::pupilResultsText(pupil.toStdString(), session.state().folder());
+    if (!read.text.empty()) m_text->setPlainText(qs(read.text));
+    if (textfile::unreadable(read.status))
+        messages::error(this, qs(textfile::unreadableFile(read.file, read.status)));
 
     setFixedSize(kWidth, 466);
     m_session.windows().holdWhileOpen(this, {m_session.startWindow()});
@@ -186,12 +190,18 @@ ClassResultsReader::ClassResultsReader(Session& session) : QDialog(nullptr, kFla
 void ClassResultsReader::onShow() {
     // The class as it is now and the level as typed, appended to what the
     // list already shows.
-    const std::vector<std::string> listing = results::classListing(
+    const results::ClassListing listing = results::classListing(
         m_session.state().currentClass(), m_level->text().toStdString(), m_session.state().folder());
-    if (listing.empty()) return;
+    // A register that exists but cannot be read is said, as the class table says it.
+    if (textfile::unreadable(listing.registerStatus)) {
+        messages::error(this, qs(textfile::unreadableRegister(m_session.state().currentClass(),
+                                                              listing.registerFile, listing.registerStatus)));
+        return;
+    }
+    if (listing.lines.empty()) return;
     QStringList entries;
-    entries.reserve(static_cast<qsizetype>(listing.size()));
-    for (const std::string& entry : listing) entries << qs(entry);
+    entries.reserve(static_cast<qsizetype>(listing.lines.size()));
+    for (const std::string& entry : listing.lines) entries << qs(entry);
     m_list->addItems(entries);
 }
 
