@@ -67,6 +67,7 @@ int main(int argc, char* argv[]) {
     QDir::setCurrent(QString::fromStdString(folder.folder.string()));
 
     motavia::ui::Session session(folder.folder);
+    motavia::ui::connectSubsystems(session);
     motavia::ui::StartWindow start(session);
     QObject::connect(&start, &motavia::ui::StartWindow::quitRequested, &app, &QApplication::quit);
     start.show();

@@ -12,6 +12,7 @@
 
 #include "platform/ui/message_box.h"
 #include "session/ui/session.h"
+#include "start/ui/program_start.h"
 #include "start/ui/start_window.h"
 
 using namespace Qt::StringLiterals;
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
         return true;
     });
     motavia::ui::Session session;
+    motavia::ui::connectSubsystems(session);
     motavia::ui::StartWindow start(session);
     session.changeMenus([](motavia::session::MenuState& m) { m.rightPassword(true, true); });
     auto* entry = start.findChild<QAction*>(u"mnuImpRésultElèveChoisi"_s);

@@ -20,6 +20,7 @@ namespace {
 
 using motavia::testing::child;
 using motavia::testing::str;
+using motavia::testing::wired;
 using motavia::testing::WorkingFolder;
 
 const QByteArray kMissing("<missing>");
@@ -55,7 +56,7 @@ struct Program {
     }
     void startAsTeacher() {
         session = std::make_unique<Session>();
-        start = std::make_unique<StartWindow>(*session);
+        start = std::make_unique<StartWindow>(wired(*session));
         start->show();
         session->change([](session::SessionState& s) { s.rightPassword(); });
         ASSERT_TRUE(folder.messages.empty());

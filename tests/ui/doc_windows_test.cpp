@@ -30,6 +30,7 @@ namespace motavia::ui {
 namespace {
 
 using motavia::testing::child;
+using motavia::testing::wired;
 using motavia::testing::openWindow;
 using motavia::testing::str;
 using motavia::testing::WorkingFolder;
@@ -85,7 +86,7 @@ struct DocWindows : ::testing::Test {
     StartWindow* start = nullptr;
 
     void startProgram() {
-        start = new StartWindow(session);
+        start = new StartWindow(wired(session));
         start->show();
     }
     void TearDown() override { delete start; }

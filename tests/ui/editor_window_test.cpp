@@ -43,6 +43,7 @@ using editor::Field;
 using motavia::testing::child;
 using motavia::testing::openWindow;
 using motavia::testing::str;
+using motavia::testing::wired;
 using motavia::testing::WorkingFolder;
 
 // The lines in Windows-1252, each ended by CR LF.
@@ -84,11 +85,9 @@ struct EditorWindowTest : ::testing::Test {
     void SetUp() override {
         folder.copyContent();
         folder.write(u"DEFAUT.txt"_s, "CM1\r\nZo\xE9\r\n");
-        start = std::make_unique<StartWindow>(*session);
+        start = std::make_unique<StartWindow>(wired(*session));
         start->show();
         session->changeMenus([](session::MenuState& m) { m.rightPassword(true, true); });
-        connectEditor(*session);
-        connectEditor(*session);  // once is enough: a second call changes nothing
     }
     void TearDown() override {
         start.reset();

@@ -33,6 +33,7 @@ using motavia::testing::child;
 using motavia::testing::openWindow;
 using motavia::testing::str;
 using motavia::testing::tick;
+using motavia::testing::wired;
 using motavia::testing::WorkingFolder;
 
 // Always the first item of the pool: a series shows items 1, 2, 3... in order.
@@ -72,8 +73,10 @@ struct Exercise : ::testing::Test {
         folder.write(u"Fichier3.txt"_s, wordList("singulier", "le chat", "les .....", "les chats"));
     }
     void TearDown() override {
-        closeBravo();
-        closeEnd();
+        if (session) {
+            closeBravo(session->windows());
+            closeEnd(session->windows());
+        }
         start.reset();
         session.reset();
         ExerciseWindow::randomFactory() = nullptr;
@@ -81,7 +84,7 @@ struct Exercise : ::testing::Test {
     }
     void startProgram() {
         session = std::make_unique<Session>();
-        start = std::make_unique<StartWindow>(*session);
+        start = std::make_unique<StartWindow>(wired(*session));
         start->show();
     }
     void teacher(const std::function<void(session::MenuState&)>& change) {
@@ -168,17 +171,17 @@ TEST_F(Exercise, AllRightGivesOneHundredAndBravo) {
     EXPECT_TRUE(line.startsWith("   3        100         ")) << line.toStdString();
     EXPECT_EQ(folder.read(u"Zoé NIVEAU 3.txt"_s), "<missing>");
     EXPECT_TRUE(start->action(u"mnuLectRésultElève"_s)->isEnabled());
-    EXPECT_EQ(bravoWindow(), nullptr);
+    EXPECT_EQ(bravoWindow(session->windows()), nullptr);
     tick(w);  // Timer1: Bravo from the first tick to the third
-    ASSERT_NE(bravoWindow(), nullptr);
-    EXPECT_TRUE(bravoWindow()->isVisible());
+    ASSERT_NE(bravoWindow(session->windows()), nullptr);
+    EXPECT_TRUE(bravoWindow(session->windows())->isVisible());
     EXPECT_EQ(std::count(clips.begin(), clips.end(), Clip::Bravo), 1);
     tick(w);
     tick(w);
-    EXPECT_TRUE(bravoWindow() && bravoWindow()->isVisible());
+    EXPECT_TRUE(bravoWindow(session->windows()) && bravoWindow(session->windows())->isVisible());
     tick(w);
-    EXPECT_TRUE(bravoWindow() == nullptr || !bravoWindow()->isVisible());
-    EXPECT_EQ(endWindow(), nullptr);
+    EXPECT_TRUE(bravoWindow(session->windows()) == nullptr || !bravoWindow(session->windows())->isVisible());
+    EXPECT_EQ(endWindow(session->windows()), nullptr);
 }
 
 TEST_F(Exercise, SecondTriesGiveFiftyTheEndWindowAndCompleteResults) {
@@ -202,9 +205,9 @@ TEST_F(Exercise, SecondTriesGiveFiftyTheEndWindowAndCompleteResults) {
     ASSERT_NE(timer4, nullptr);
     EXPECT_TRUE(timer4->isActive());
     QMetaObject::invokeMethod(timer4, "timeout");
-    ASSERT_NE(endWindow(), nullptr);
-    EXPECT_TRUE(endWindow()->isVisible());
-    EXPECT_EQ(bravoWindow(), nullptr);
+    ASSERT_NE(endWindow(session->windows()), nullptr);
+    EXPECT_TRUE(endWindow(session->windows())->isVisible());
+    EXPECT_EQ(bravoWindow(session->windows()), nullptr);
 }
 
 TEST_F(Exercise, SecondWrongAnswerShowsTheExpectedAnswerInRed) {
@@ -496,10 +499,10 @@ TEST_F(Exercise, FeedbackWindowGoesWithTheWindowThatOpenedIt) {
         if (n < 10) click(w, u"cmdSuivant"_s);
     }
     tick(w);
-    ASSERT_NE(bravoWindow(), nullptr);
+    ASSERT_NE(bravoWindow(session->windows()), nullptr);
     w->close();  // closed during the Bravo sequence
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(bravoWindow() == nullptr || !bravoWindow()->isVisible());
+    EXPECT_TRUE(bravoWindow(session->windows()) == nullptr || !bravoWindow(session->windows())->isVisible());
 }
 
 // A finished level left open must not close the Bravo window that a second
@@ -513,7 +516,7 @@ TEST_F(Exercise, AnOlderWindowsTicksLeaveANewerBravoAlone) {
         if (n < 10) click(first, u"cmdSuivant"_s);
     }
     for (int t = 0; t < 4; ++t) tick(first);  // its whole Bravo sequence
-    EXPECT_TRUE(bravoWindow() == nullptr || !bravoWindow()->isVisible());
+    EXPECT_TRUE(bravoWindow(session->windows()) == nullptr || !bravoWindow(session->windows())->isVisible());
     EXPECT_FALSE(first->findChild<QTimer*>(u"Timer1"_s)->isActive());  // the sequence is over
 
     QWidget* second = open(u"4"_s);
@@ -522,16 +525,16 @@ TEST_F(Exercise, AnOlderWindowsTicksLeaveANewerBravoAlone) {
         if (n < 10) click(second, u"cmdSuivant"_s);
     }
     tick(second);
-    QWidget* bravo = bravoWindow();
+    QWidget* bravo = bravoWindow(session->windows());
     ASSERT_NE(bravo, nullptr);
     for (int t = 0; t < 3; ++t) tick(first);  // late ticks of the older window
-    EXPECT_EQ(bravoWindow(), bravo);
+    EXPECT_EQ(bravoWindow(session->windows()), bravo);
     EXPECT_TRUE(bravo->isVisible());
     tick(second);
     tick(second);
-    EXPECT_EQ(bravoWindow(), bravo);  // kept in front, never reopened
+    EXPECT_EQ(bravoWindow(session->windows()), bravo);  // kept in front, never reopened
     tick(second);
-    EXPECT_TRUE(bravoWindow() == nullptr || !bravoWindow()->isVisible());
+    EXPECT_TRUE(bravoWindow(session->windows()) == nullptr || !bravoWindow(session->windows())->isVisible());
 }
 
 // --- Sentence levels ----------------------------------------------------------
@@ -805,7 +808,7 @@ TEST(ShippedContent, EveryLevelPlays) {
     folder.copyContent();
     folder.write(QStringLiteral("DEFAUT.txt"), "CM1\r\nZo\xE9\r\n");
     Session session;
-    StartWindow start(session);
+    StartWindow start(wired(session));
     for (const exercise::LevelSettings& level : exercise::levelSettings()) {
         const QString code = qs(level.visible);
         SCOPED_TRACE(level.visible);
@@ -856,7 +859,7 @@ TEST(DotsButton, ErasedModeCaptionFitsOnEveryLevel) {
     folder.copyContent();
     folder.write(QStringLiteral("DEFAUT.txt"), "CM1\r\nZo\xE9\r\n");
     Session session;
-    StartWindow start(session);
+    StartWindow start(wired(session));
     session.changeMenus([](session::MenuState& m) {
         m.rightPassword(true, true);
         m.clickErasedMode();

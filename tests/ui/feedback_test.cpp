@@ -42,10 +42,11 @@ struct ClipRecorder {
 struct FeedbackWindows : ::testing::Test {
     WorkingFolder folder;
     ClipRecorder clips;
+    WindowRegistry windows;
 
     void TearDown() override {
-        closeBravo();
-        closeEnd();
+        closeBravo(windows);
+        closeEnd(windows);
     }
 };
 
@@ -141,10 +142,10 @@ struct FeedbackBravo : FeedbackWindows {
 };
 
 TEST_F(FeedbackBravo, OpensAsABorderlessWindowOutsideTheTaskBar) {
-    showBravo(false);
+    showBravo(windows, false);
     QWidget* w = window();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w, bravoWindow());
+    EXPECT_EQ(w, bravoWindow(windows));
     EXPECT_TRUE(w->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(w->windowType(), Qt::Tool);
     EXPECT_EQ(w->size(), QSize(500, 269));
@@ -159,14 +160,14 @@ TEST_F(FeedbackBravo, PlaysItsClipOnlyWhenSoundsAreOn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.soundsOn);
         clips.played.clear();
-        showBravo(c.soundsOn);
+        showBravo(windows, c.soundsOn);
         EXPECT_EQ(clips.played, c.expected);
-        closeBravo();
+        closeBravo(windows);
     }
 }
 
 TEST_F(FeedbackBravo, FramesAppearOneByOneFromTheOutsideThenTheText) {
-    showBravo(true);
+    showBravo(windows, true);
     QWidget* w = window();
     ASSERT_NE(w, nullptr);
     auto* timer = child<QTimer>(w, u"Timer1"_s);
@@ -185,7 +186,7 @@ TEST_F(FeedbackBravo, FramesAppearOneByOneFromTheOutsideThenTheText) {
 }
 
 TEST_F(FeedbackBravo, FramesAreNestedWithTheirColoursAndWidths) {
-    showBravo(false);
+    showBravo(windows, false);
     QWidget* w = window();
     ASSERT_NE(w, nullptr);
     const struct {
@@ -219,13 +220,13 @@ TEST_F(FeedbackBravo, FramesAreNestedWithTheirColoursAndWidths) {
 }
 
 TEST_F(FeedbackBravo, ShowingItAgainWhileOpenOnlyKeepsItInFront) {
-    showBravo(true);
+    showBravo(windows, true);
     QWidget* w = window();
     ASSERT_NE(w, nullptr);
     for (int i = 0; i < 3; ++i) tick(w);
 
-    showBravo(true);
-    showBravo(true);
+    showBravo(windows, true);
+    showBravo(windows, true);
     EXPECT_EQ(window(), w);
     EXPECT_EQ(clips.played, std::vector<Clip>{Clip::Bravo});
     EXPECT_EQ(framesShown(w), (std::vector<bool>{true, true, true, false, false, false}));
@@ -238,13 +239,13 @@ TEST_F(FeedbackBravo, ClosedThenShownStartsAgainFromTheBeginning) {
         const char* how;
         std::function<void()> close;
     } routes[] = {
-        {"closeBravo", [] { closeBravo(); }},
-        {"window closed", [] { bravoWindow()->close(); }},
+        {"closeBravo", [this] { closeBravo(windows); }},
+        {"window closed", [this] { bravoWindow(windows)->close(); }},
     };
     for (const auto& route : routes) {
         SCOPED_TRACE(route.how);
         clips.played.clear();
-        showBravo(true);
+        showBravo(windows, true);
         QWidget* w = window();
         ASSERT_NE(w, nullptr);
         for (int i = 0; i < 7; ++i) tick(w);
@@ -253,7 +254,7 @@ TEST_F(FeedbackBravo, ClosedThenShownStartsAgainFromTheBeginning) {
         route.close();
         EXPECT_EQ(window(), nullptr);
 
-        showBravo(true);
+        showBravo(windows, true);
         QWidget* again = window();
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(framesShown(again), std::vector<bool>(6, false));
@@ -262,10 +263,10 @@ TEST_F(FeedbackBravo, ClosedThenShownStartsAgainFromTheBeginning) {
         EXPECT_EQ(clips.played, (std::vector<Clip>{Clip::Bravo, Clip::Bravo}));
         tick(again);
         EXPECT_TRUE(frame(again, 0)->isVisible());
-        closeBravo();
+        closeBravo(windows);
     }
-    closeBravo();  // nothing open: nothing happens
-    EXPECT_EQ(bravoWindow(), nullptr);
+    closeBravo(windows);  // nothing open: nothing happens
+    EXPECT_EQ(bravoWindow(windows), nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -274,10 +275,10 @@ TEST_F(FeedbackBravo, ClosedThenShownStartsAgainFromTheBeginning) {
 using FeedbackEnd = FeedbackWindows;
 
 TEST_F(FeedbackEnd, ShowsFinInRedOnWhiteWithAGreenEdge) {
-    showEnd(false);
+    showEnd(windows, false);
     QWidget* w = openWindow(u"frmFin"_s);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w, endWindow());
+    EXPECT_EQ(w, endWindow(windows));
     EXPECT_TRUE(w->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(w->windowType(), Qt::Tool);
     EXPECT_EQ(w->size(), QSize(125, 77));
@@ -296,30 +297,30 @@ TEST_F(FeedbackEnd, ShowsFinInRedOnWhiteWithAGreenEdge) {
 }
 
 TEST_F(FeedbackEnd, PlaysItsClipAtEachOpeningWhenSoundsAreOn) {
-    showEnd(false);
+    showEnd(windows, false);
     EXPECT_TRUE(clips.played.empty());
-    closeEnd();
+    closeEnd(windows);
     EXPECT_EQ(openWindow(u"frmFin"_s), nullptr);
-    EXPECT_EQ(endWindow(), nullptr);
+    EXPECT_EQ(endWindow(windows), nullptr);
 
-    showEnd(true);
-    QWidget* w = endWindow();
-    showEnd(true);  // already open: only brought to the front
-    EXPECT_EQ(endWindow(), w);
+    showEnd(windows, true);
+    QWidget* w = endWindow(windows);
+    showEnd(windows, true);  // already open: only brought to the front
+    EXPECT_EQ(endWindow(windows), w);
     EXPECT_EQ(clips.played, std::vector<Clip>{Clip::End});
 
-    closeEnd();
-    showEnd(true);
+    closeEnd(windows);
+    showEnd(windows, true);
     EXPECT_EQ(clips.played, (std::vector<Clip>{Clip::End, Clip::End}));
 }
 
 TEST_F(FeedbackWindows, BravoAndEndWindowsAreSeparate) {
-    showBravo(true);
-    showEnd(true);
-    ASSERT_NE(bravoWindow(), nullptr);
-    ASSERT_NE(endWindow(), nullptr);
-    EXPECT_NE(bravoWindow(), endWindow());
-    closeEnd();
+    showBravo(windows, true);
+    showEnd(windows, true);
+    ASSERT_NE(bravoWindow(windows), nullptr);
+    ASSERT_NE(endWindow(windows), nullptr);
+    EXPECT_NE(bravoWindow(windows), endWindow(windows));
+    closeEnd(windows);
     EXPECT_NE(openWindow(u"frmBravo"_s), nullptr);
     EXPECT_EQ(clips.played, (std::vector<Clip>{Clip::Bravo, Clip::End}));
 }

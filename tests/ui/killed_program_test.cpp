@@ -90,10 +90,9 @@ int saveForever(const char* folder) {
     QDir::setCurrent(QString::fromLocal8Bit(folder));
     ui::messages::setInterceptor([](const ui::messages::Message&) { return true; });
     ui::Session session;
-    ui::StartWindow start(session);
+    ui::StartWindow start(wired(session));
     start.show();
     session.changeMenus([](session::MenuState& m) { m.rightPassword(true, true); });
-    ui::connectEditor(session);
     session.change([](session::SessionState& s) { s.classChosen("CM1"); });
     // Tells the test that saving starts now.
     const char ready = '!';
@@ -172,7 +171,7 @@ TEST(KilledProgram, EverySaveIsWholeOrNotMadeAndTheNextStartGoesOn) {
     // The next start clears what the killed program left and changes a
     // register at once (its lock, if it held one, is known to be dead).
     ui::Session session;
-    ui::StartWindow start(session);
+    ui::StartWindow start(wired(session));
     start.show();
     for (const auto& entry : std::filesystem::directory_iterator(work))
         EXPECT_EQ(entry.path().filename().string().find(".motavia-"), std::string::npos) << entry.path();

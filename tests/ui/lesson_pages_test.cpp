@@ -34,6 +34,7 @@ namespace motavia::ui {
 namespace {
 
 using motavia::testing::child;
+using motavia::testing::wired;
 using motavia::testing::openWindow;
 using motavia::testing::str;
 using motavia::testing::WorkingFolder;
@@ -78,7 +79,7 @@ struct LessonPageTest : ::testing::Test {
     }
 
     void startProgram() {
-        start = new StartWindow(session);
+        start = new StartWindow(wired(session));
         start->show();
     }
     void setExtendedLists(bool on) {

@@ -26,6 +26,7 @@ using motavia::testing::child;
 using motavia::testing::openWindow;
 using motavia::testing::str;
 using motavia::testing::tick;
+using motavia::testing::wired;
 using motavia::testing::WorkingFolder;
 using session::ChooserUse;
 
@@ -34,7 +35,7 @@ const QString kChooser = u"ChoixNiveau"_s;
 struct LevelChooserWindowTest : ::testing::Test {
     WorkingFolder folder;
     std::unique_ptr<Session> session = std::make_unique<Session>();
-    std::unique_ptr<StartWindow> start = std::make_unique<StartWindow>(*session);
+    std::unique_ptr<StartWindow> start = std::make_unique<StartWindow>(wired(*session));
 
     void SetUp() override {
         start->show();

@@ -19,6 +19,7 @@ using motavia::testing::child;
 using motavia::testing::openWindow;
 using motavia::testing::str;
 using motavia::testing::tick;
+using motavia::testing::wired;
 using motavia::testing::WorkingFolder;
 
 std::vector<std::string> captions(const QWidget* page, const QStringList& names) {
@@ -48,7 +49,7 @@ struct Pages : ::testing::Test {
     void SetUp() override {
         folder.copyContent();
         folder.write(u"DEFAUT.txt"_s, "CM2\r\nL\xE9o\r\n");
-        start = new StartWindow(session);
+        start = new StartWindow(wired(session));
         start->show();
     }
     void TearDown() override { delete start; }
@@ -193,7 +194,7 @@ TEST_F(Pages, ReturnKeepsTheSecondPageBlinking) {
 TEST(PagesWithoutPupil, ShowEmptyLabelsAndStillWork) {
     WorkingFolder folder;
     Session session;
-    StartWindow start(session);
+    StartWindow start(wired(session));
     showSecondPage(session);  // the page may be open while no pupil is chosen
     QWidget* suite = openWindow(u"frmSuite"_s);
     ASSERT_NE(suite, nullptr);

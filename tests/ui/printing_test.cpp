@@ -28,6 +28,7 @@ namespace {
 using motavia::testing::child;
 using motavia::testing::openWindow;
 using motavia::testing::str;
+using motavia::testing::wired;
 using motavia::testing::WorkingFolder;
 
 // The text of a PDF file, laid out as on the page; pages end with a form feed.
@@ -67,7 +68,7 @@ struct Printing : ::testing::Test {
         printHooks().pdfFileName = [this](const QString&) { return pdf; };
         printHooks().preview = [this](QPrintPreviewDialog&) { ++previews; };
         session = std::make_unique<Session>();
-        start = std::make_unique<StartWindow>(*session);
+        start = std::make_unique<StartWindow>(wired(*session));
         start->show();
         session->changeMenus([](session::MenuState& m) { m.rightPassword(true, true); });
     }
@@ -156,7 +157,7 @@ TEST_F(Printing, PupilWithoutResultsPrintsNothing) {
     folder.write(u"DEFAUT.txt"_s, "CM1\r\nL\xe9o\r\n");
     start.reset();
     session = std::make_unique<Session>();
-    start = std::make_unique<StartWindow>(*session);
+    start = std::make_unique<StartWindow>(wired(*session));
     session->changeMenus([](session::MenuState& m) { m.rightPassword(true, true); });
     trigger(u"mnuImpRésultElèveChoisi"_s);
     EXPECT_EQ(titles(), std::vector<std::string>{"Motavia"});  // only "L'imprimante est-elle prête ?"
@@ -211,7 +212,7 @@ TEST_F(Printing, ClassPrintoutWithoutClass) {
     folder.write(u"DEFAUT.txt"_s, "\r\n\r\n");
     start.reset();
     session = std::make_unique<Session>();
-    start = std::make_unique<StartWindow>(*session);
+    start = std::make_unique<StartWindow>(wired(*session));
     session->changeMenus([](session::MenuState& m) { m.rightPassword(false, true); });
     folder.typed = {u"4"_s};
     trigger(u"mnuImpRésultatsElèves"_s);

@@ -23,6 +23,7 @@ namespace {
 using motavia::testing::child;
 using motavia::testing::openWindow;
 using motavia::testing::str;
+using motavia::testing::wired;
 using motavia::testing::WorkingFolder;
 
 constexpr auto kClassDialog = u"frmEntréeChoixClasse";
@@ -36,7 +37,7 @@ struct Dialogs : ::testing::Test {
     void startProgram() {
         start.reset();
         session = std::make_unique<Session>();
-        start = std::make_unique<StartWindow>(*session);
+        start = std::make_unique<StartWindow>(wired(*session));
         start->show();
     }
     void SetUp() override {}

@@ -35,6 +35,7 @@ namespace {
 using motavia::testing::child;
 using motavia::testing::openWindow;
 using motavia::testing::str;
+using motavia::testing::wired;
 using motavia::testing::WorkingFolder;
 using Lines = std::vector<std::string>;
 
@@ -64,7 +65,7 @@ struct ResultsReaders : ::testing::Test {
         start.reset();
         write("DEFAUT.txt", {className, pupil});
         session = std::make_unique<Session>();
-        start = std::make_unique<StartWindow>(*session);
+        start = std::make_unique<StartWindow>(wired(*session));
         start->show();
     }
     static void write(std::string_view name, const Lines& lines) {

@@ -23,6 +23,7 @@ namespace {
 using motavia::testing::child;
 using motavia::testing::str;
 using motavia::testing::tick;
+using motavia::testing::wired;
 using motavia::testing::WorkingFolder;
 
 QAction* act(StartWindow& w, const QString& name) {
@@ -53,7 +54,7 @@ std::vector<std::string> levelCaptions(const StartWindow& w) {
 TEST(StartWindow, FirstStartInAnEmptyFolder) {
     WorkingFolder folder;
     Session session;
-    StartWindow w(session);
+    StartWindow w(wired(session));
     w.show();
     EXPECT_EQ(str(w.objectName()), "frmDébut");
     EXPECT_EQ(str(w.windowTitle()), "MOTAVIA   2007     Début");
@@ -77,7 +78,7 @@ TEST(StartWindow, FirstStartInAnEmptyFolder) {
 TEST(StartWindow, MenuBarTextsAndStates) {
     WorkingFolder folder;
     Session session;
-    StartWindow w(session);
+    StartWindow w(wired(session));
     const struct {
         const char* name;
         const char* text;
@@ -133,7 +134,7 @@ TEST(StartWindow, StartWithDefaultPupil) {
     folder.copyContent();
     folder.write(u"DEFAUT.txt"_s, "CM1 B\r\nZo\xE9 Martin\r\n");
     Session session;
-    StartWindow w(session);
+    StartWindow w(wired(session));
     w.show();
     EXPECT_EQ(str(w.session().currentClass()), "CM1 B");
     EXPECT_EQ(str(w.session().currentPupil()), "Zoé Martin");
@@ -168,7 +169,7 @@ TEST(StartWindow, DamagedDefaultPupilFilesStillStart) {
         WorkingFolder folder;
         folder.write(u"DEFAUT.txt"_s, c.bytes);
         Session session;
-        StartWindow w(session);
+        StartWindow w(wired(session));
         w.show();
         EXPECT_EQ(child(&w, u"cmdSuite"_s)->isVisible(), c.restored);
         EXPECT_EQ(child<QPushButton>(&w, u"cmd3"_s)->isEnabled(), c.restored);
@@ -190,7 +191,7 @@ TEST(StartWindow, DamagedOrUnreadablePanesAreEmpty) {
     QFile::remove(folder.file(u"ConsDéb.rtf"_s));
     ASSERT_TRUE(QDir(folder.path()).mkdir(u"ConsDéb.rtf"_s));  // a folder where a file should be
     Session session;
-    StartWindow w(session);
+    StartWindow w(wired(session));
     w.show();
     EXPECT_TRUE(child<RtfView>(&w, u"RTB(0)"_s)->toPlainText().isEmpty());
     EXPECT_TRUE(child<RtfView>(&w, u"RTB(1)"_s)->toPlainText().startsWith(u"Le détermin"_s));
@@ -204,7 +205,7 @@ TEST(StartWindow, ThresholdIsBackToNinetyAtEveryStart) {
     WorkingFolder folder;
     {
         Session session;
-        StartWindow w(session);
+        StartWindow w(wired(session));
         teacherMode(w);
         act(w, u"mnuSeuil75"_s)->trigger();
         EXPECT_EQ(folder.read(u"SEUIL.txt"_s), "75\r\n");
@@ -223,7 +224,7 @@ TEST(StartWindow, ErasedModeRelabelsTheWindow) {
     folder.copyContent();
     folder.write(u"DEFAUT.txt"_s, "CM1\r\nAna\r\n");
     Session session;
-    StartWindow w(session);
+    StartWindow w(wired(session));
     w.show();
     auto* mode = child<QLabel>(&w, u"Label1"_s);
     EXPECT_EQ(levelCaptions(w),
@@ -260,7 +261,7 @@ TEST(StartWindow, ExtendedListsOptionDisablesThePupilResults) {
     WorkingFolder folder;
     folder.write(u"DEFAUT.txt"_s, "CM1\r\nAna\r\n");
     Session session;
-    StartWindow w(session);
+    StartWindow w(wired(session));
     teacherMode(w);
     act(w, u"mnuListesEtendues"_s)->trigger();
     EXPECT_FALSE(act(w, u"mnuListesEtendues"_s)->isChecked());
@@ -272,7 +273,7 @@ TEST(StartWindow, ExtendedListsOptionDisablesThePupilResults) {
 TEST(StartWindow, SoundsToggleWithoutPassword) {
     WorkingFolder folder;
     Session session;
-    StartWindow w(session);
+    StartWindow w(wired(session));
     act(w, u"mnuSons"_s)->trigger();
     EXPECT_TRUE(act(w, u"mnuSons"_s)->isChecked());
     EXPECT_TRUE(w.session().menus().sounds());
@@ -284,7 +285,7 @@ TEST(StartWindow, ClicksNeverLeaveAStrayCheckMark) {
     WorkingFolder folder;
     folder.write(u"DEFAUT.txt"_s, "CM1\r\nAna\r\n");
     Session session;
-    StartWindow w(session);
+    StartWindow w(wired(session));
     EXPECT_FALSE(act(w, u"mnuLectRésultElève"_s)->isCheckable());
     act(w, u"mnuLireResComp"_s)->trigger();  // its mark tells the level chooser its use
     EXPECT_TRUE(act(w, u"mnuLireResComp"_s)->isChecked());
@@ -301,7 +302,7 @@ TEST(StartWindow, ClicksNeverLeaveAStrayCheckMark) {
 TEST(StartWindow, TitleBlinksBlueOnTheFirstTick) {
     WorkingFolder folder;
     Session session;
-    StartWindow w(session);
+    StartWindow w(wired(session));
     auto* title = child<QLabel>(&w, u"lblTitre"_s);
     auto* shape4 = child<ShapeFrame>(&w, u"Shape4"_s);
     auto* shape5 = child<ShapeFrame>(&w, u"Shape5"_s);
@@ -321,7 +322,7 @@ TEST(StartWindow, TitleBlinksBlueOnTheFirstTick) {
 TEST(StartWindow, QuitButtonEndsTheProgram) {
     WorkingFolder folder;
     Session session;
-    StartWindow w(session);
+    StartWindow w(wired(session));
     QSignalSpy quit(&w, &StartWindow::quitRequested);
     w.show();
     w.findChild<QPushButton*>(u"cmdQuitter"_s)->click();
@@ -337,7 +338,7 @@ TEST(StartWindow, UnwritableFolderKeepsTheProgramUsable) {
     ASSERT_TRUE(QDir::setCurrent(gone));
     ASSERT_TRUE(QDir().rmdir(gone));
     Session session;
-    StartWindow w(session);
+    StartWindow w(wired(session));
     w.show();
     EXPECT_TRUE(folder.messages.empty());
     EXPECT_EQ(w.session().menus().threshold(), 90);
@@ -353,7 +354,7 @@ TEST(StartWindow, UnwritableFolderKeepsTheProgramUsable) {
 TEST(StartWindow, DocumentationAndAboutOpenFromTheMenuBar) {
     WorkingFolder folder;
     Session session;
-    StartWindow w(session);
+    StartWindow w(wired(session));
     w.show();
     act(w, u"mnuDoc"_s)->trigger();
     QWidget* doc = motavia::testing::openWindow(u"frmDoc"_s);
@@ -379,7 +380,7 @@ TEST(StartWindow, ResultsEntriesOpenTheirWindows) {
     folder.write(u"ELEVESCM1.txt"_s, "Ana\r\n");
     folder.write(u"Ana.txt"_s, "   3         80         02/12/2026\r\n");
     Session session;
-    StartWindow w(session);
+    StartWindow w(wired(session));
     w.show();
 
     act(w, u"mnuLectRésultElève"_s)->trigger();

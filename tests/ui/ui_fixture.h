@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "platform/ui/message_box.h"
+#include "session/ui/session.h"
+#include "start/ui/program_start.h"
 
 namespace motavia::testing {
 
@@ -102,5 +104,15 @@ inline void tick(const QObject* window) {
 }
 
 inline std::string str(const QString& s) { return s.toStdString(); }
+
+// The session with its subsystems connected, as the program's start connects
+// them (once for each session, however many start windows a test makes).
+inline ui::Session& wired(ui::Session& session) {
+    if (!session.property("testWired").toBool()) {
+        ui::connectSubsystems(session);
+        session.setProperty("testWired", true);
+    }
+    return session;
+}
 
 }  // namespace motavia::testing

@@ -20,8 +20,6 @@ namespace {
 using editor::Field;
 using editor::State;
 
-// A child of the session that receives its editor requests.
-const QString kRequestReceiver = u"wordListEditorRequests"_s;
 const QString kBoxTip = u"Clique ici pour corriger ce texte."_s;
 
 constexpr int kWidth = 675;
@@ -60,14 +58,6 @@ QRect buttonSlot(int slot) {
 }
 
 }  // namespace
-
-void connectEditor(Session& session) {
-    if (session.findChild<QObject*>(kRequestReceiver, Qt::FindDirectChildrenOnly)) return;
-    auto* receiver = new QObject(&session);
-    receiver->setObjectName(kRequestReceiver);
-    QObject::connect(&session, &Session::wordListEditorRequested, receiver,
-                     [&session](const QString&) { openWordListEditor(session); });
-}
 
 WordListEditor* openWordListEditor(Session& session) {
     const std::filesystem::path folder = session.state().folder();

@@ -22,11 +22,6 @@ namespace motavia::ui {
 
 class Session;
 
-// Makes the editor answer Session::wordListEditorRequested. Calling it again
-// changes nothing. The editor takes the level from NIVEAU.txt, which the
-// level chooser writes just before its request.
-void connectEditor(Session& session);
-
 // Reads NIVEAU.txt in the working folder and shows the editor of the level it
 // names, or brings that editor to the front when it is open (it keeps its
 // level and its page). When NIVEAU.txt names no level, or the word-list file

@@ -306,8 +306,9 @@ void ExerciseWindow::buildControls() {
     m_close->move(kRightColumn, 444 + low);
 
     const auto soundsOn = [this] { return m_session.sounds(); };
-    m_bravo = new FeedbackSequence(this, exercise::Feedback::Bravo, u"Timer1"_s, soundsOn);
-    m_end = new FeedbackSequence(this, exercise::Feedback::End, u"Timer4"_s, soundsOn);
+    m_bravo =
+        new FeedbackSequence(this, m_session.windows(), exercise::Feedback::Bravo, u"Timer1"_s, soundsOn);
+    m_end = new FeedbackSequence(this, m_session.windows(), exercise::Feedback::End, u"Timer4"_s, soundsOn);
 
     connect(m_dots, &QPushButton::clicked, this, &ExerciseWindow::onDots);
     connect(m_validate, &QPushButton::clicked, this, &ExerciseWindow::onValidate);

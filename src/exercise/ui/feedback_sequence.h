@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "exercise/results_record.h"
+#include "platform/ui/window_registry.h"
 
 namespace motavia::ui {
 
@@ -20,8 +21,8 @@ class FeedbackSequence : public QObject {
 public:
     // `timerName` names the timer (tests find it by that name); `soundsOn`
     // tells, at each showing, whether the window plays its clip.
-    FeedbackSequence(QObject* owner, exercise::Feedback feedback, const QString& timerName,
-                     std::function<bool()> soundsOn);
+    FeedbackSequence(QObject* owner, WindowRegistry& windows, exercise::Feedback feedback,
+                     const QString& timerName, std::function<bool()> soundsOn);
     ~FeedbackSequence() override;
 
     void start();
@@ -33,6 +34,7 @@ public:
 private:
     void tick();
 
+    WindowRegistry& m_windows;
     exercise::Feedback m_feedback;
     std::function<bool()> m_soundsOn;
     QTimer* m_timer;

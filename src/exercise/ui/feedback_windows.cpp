@@ -49,42 +49,33 @@ void makeFeedbackWindow(QWidget* window, const QString& name, const QColor& back
     centreOnScreen(window);
 }
 
-QPointer<BravoWindow>& bravoInstance() {
-    static QPointer<BravoWindow> instance;
-    return instance;
-}
+const QString kBravoName = u"frmBravo"_s;
+const QString kEndName = u"frmFin"_s;
 
-QPointer<EndWindow>& endInstance() {
-    static QPointer<EndWindow> instance;
-    return instance;
-}
-
-// Shows the single window, opening a new one when none is on screen. A window
-// that was closed is only waiting for its deletion and is never reused.
+// Shows the single window of `name`, opening a new one when none is on
+// screen. A window that was closed is only waiting for its deletion and is
+// never reused.
 template <typename Window>
-QWidget* showShared(QPointer<Window>& instance, bool soundsOn) {
-    if (instance && instance->isVisible()) {
-        instance->raise();
-        return instance;
+QWidget* showShared(WindowRegistry& windows, const QString& name, bool soundsOn) {
+    if (QWidget* open = windows.find(name)) {
+        open->raise();
+        return open;
     }
-    if (instance) instance->deleteLater();
-    instance = new Window;
-    instance->load(soundsOn);
-    instance->show();
-    return instance;
+    auto* window = new Window;
+    windows.add(name, window);
+    window->load(soundsOn);
+    window->show();
+    return window;
 }
 
-template <typename Window>
-void closeShared(QPointer<Window>& instance) {
-    Window* window = instance.data();
-    instance.clear();
-    if (window) window->close();
+void closeShared(WindowRegistry& windows, const QString& name) {
+    if (QWidget* open = windows.find(name)) open->close();
 }
 
 }  // namespace
 
 BravoWindow::BravoWindow() {
-    makeFeedbackWindow(this, u"frmBravo"_s, Qt::white, QSize(kBravoWidth, kBravoHeight));
+    makeFeedbackWindow(this, kBravoName, Qt::white, QSize(kBravoWidth, kBravoHeight));
 
     QRect area = rect();
     for (std::size_t i = 0; i < m_frames.size(); ++i) {
@@ -130,7 +121,7 @@ void BravoWindow::onTick() {
 }
 
 EndWindow::EndWindow() {
-    makeFeedbackWindow(this, u"frmFin"_s, colours::kStartGreen, QSize(kEndWidth, kEndHeight));
+    makeFeedbackWindow(this, kEndName, colours::kStartGreen, QSize(kEndWidth, kEndHeight));
 
     m_label = new QLabel(u"Fin"_s, this);
     m_label->setObjectName(u"lblFin"_s);
@@ -144,18 +135,22 @@ void EndWindow::load(bool soundsOn) {
     if (soundsOn) playClip(Clip::End);
 }
 
-QWidget* showBravo(bool soundsOn) { return showShared(bravoInstance(), soundsOn); }
-void closeBravo() { closeShared(bravoInstance()); }
-QWidget* showEnd(bool soundsOn) { return showShared(endInstance(), soundsOn); }
-void closeEnd() { closeShared(endInstance()); }
+QWidget* showBravo(WindowRegistry& windows, bool soundsOn) {
+    return showShared<BravoWindow>(windows, kBravoName, soundsOn);
+}
+void closeBravo(WindowRegistry& windows) { closeShared(windows, kBravoName); }
+QWidget* showEnd(WindowRegistry& windows, bool soundsOn) {
+    return showShared<EndWindow>(windows, kEndName, soundsOn);
+}
+void closeEnd(WindowRegistry& windows) { closeShared(windows, kEndName); }
 
-void closeFeedback(QWidget* window) {
+void closeFeedback(WindowRegistry& windows, QWidget* window) {
     if (!window) return;
-    if (window == bravoInstance().data()) closeBravo();
-    if (window == endInstance().data()) closeEnd();
+    if (window == windows.find(kBravoName)) closeBravo(windows);
+    if (window == windows.find(kEndName)) closeEnd(windows);
 }
 
-QWidget* bravoWindow() { return bravoInstance().data(); }
-QWidget* endWindow() { return endInstance().data(); }
+QWidget* bravoWindow(const WindowRegistry& windows) { return windows.find(kBravoName); }
+QWidget* endWindow(const WindowRegistry& windows) { return windows.find(kEndName); }
 
 }  // namespace motavia::ui

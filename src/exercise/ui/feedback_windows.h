@@ -10,6 +10,8 @@
 
 #include <array>
 
+#include "platform/ui/window_registry.h"
+
 namespace motavia::ui {
 
 class ShapeFrame;
@@ -47,22 +49,25 @@ private:
     QLabel* m_label;
 };
 
+// The feedback windows are known to the window registry by their names
+// ("frmBravo", "frmFin"): one of each at most.
+
 // Shows the Bravo window. When it is not on screen it opens afresh, with its
 // animation and sound from the beginning; when it already is, it is only
 // brought to the front. Returns the window on screen.
-QWidget* showBravo(bool soundsOn);
+QWidget* showBravo(WindowRegistry& windows, bool soundsOn);
 // Closes the Bravo window if it is open.
-void closeBravo();
+void closeBravo(WindowRegistry& windows);
 // The same for the end window.
-QWidget* showEnd(bool soundsOn);
-void closeEnd();
+QWidget* showEnd(WindowRegistry& windows, bool soundsOn);
+void closeEnd(WindowRegistry& windows);
 // Closes `window` if it is the feedback window on screen; a window that
 // has been closed since (and perhaps opened again for another exercise
 // window) is left alone.
-void closeFeedback(QWidget* window);
+void closeFeedback(WindowRegistry& windows, QWidget* window);
 
 // The window on screen, or nullptr.
-QWidget* bravoWindow();
-QWidget* endWindow();
+QWidget* bravoWindow(const WindowRegistry& windows);
+QWidget* endWindow(const WindowRegistry& windows);
 
 }  // namespace motavia::ui

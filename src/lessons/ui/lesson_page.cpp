@@ -17,8 +17,6 @@ namespace {
 
 const QColor kPageBackground(0xC0, 0xFF, 0xFF);
 const QString kAilPage = u"frmAccNombNom8"_s;
-// A child of the session that receives its lesson-page requests.
-const QString kRequestReceiver = u"lessonPageRequests"_s;
 
 QColor toQt(const lessons::Rgb& colour) { return {colour.r, colour.g, colour.b}; }
 QRect toQt(const lessons::Rect& r) { return {r.x, r.y, r.width, r.height}; }
@@ -38,14 +36,6 @@ void showLessonPage(Session& session, const QString& name) {
         }
         return new LessonPage(session, *page);
     });
-}
-
-void connectLessons(Session& session) {
-    if (session.findChild<QObject*>(kRequestReceiver, Qt::FindDirectChildrenOnly)) return;
-    auto* receiver = new QObject(&session);
-    receiver->setObjectName(kRequestReceiver);
-    QObject::connect(&session, &Session::lessonPageRequested, receiver,
-                     [&session](const QString& page) { showLessonPage(session, page); });
 }
 
 // ---------------------------------------------------------------------------

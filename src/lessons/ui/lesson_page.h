@@ -28,9 +28,6 @@ class Session;
 // No window is disabled. An unknown name shows nothing.
 void showLessonPage(Session& session, const QString& name);
 
-// Makes every lesson page the session is asked for (Session::requestLessonPage)
-// show. A second call on the same session changes nothing.
-void connectLessons(Session& session);
 
 class LessonPage : public QWidget {
     Q_OBJECT

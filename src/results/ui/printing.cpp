@@ -23,7 +23,6 @@ namespace {
 
 const QString kReady = u"L'imprimante est-elle prête ?"_s;
 const QString kChooser = u"ChoixNiveau"_s;
-const QString kRequestReceiver = u"printRequests"_s;
 constexpr qreal kPdfMarginMm = 15;
 
 QFont fontOf(const results::PrintStyle& style) {
@@ -221,14 +220,6 @@ void printCompleteResults(Session& session, const QString& code) {
     if (QWidget* chooser = session.windows().find(kChooser))
         if (auto* back = chooser->findChild<QPushButton*>(u"cmdRetour"_s))
             back->setFocus(Qt::OtherFocusReason);
-}
-
-void connectPrinting(Session& session) {
-    if (session.findChild<QObject*>(kRequestReceiver, Qt::FindDirectChildrenOnly)) return;
-    auto* receiver = new QObject(&session);
-    receiver->setObjectName(kRequestReceiver);
-    QObject::connect(&session, &Session::completeResultsPrintRequested, receiver,
-                     [&session](const QString& code) { printCompleteResults(session, code); });
 }
 
 }  // namespace motavia::ui

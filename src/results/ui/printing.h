@@ -25,8 +25,6 @@ void printPupilResults(Session& session);
 void printClassResults(Session& session);
 // A level button of the level chooser in its print use.
 void printCompleteResults(Session& session, const QString& code);
-// Makes printing answer Session::completeResultsPrintRequested (once).
-void connectPrinting(Session& session);
 
 // Lays the lines out from the top of each page's printable area, a new page
 // when one is full, long lines wrapped at blanks. False when nothing could be

@@ -15,10 +15,14 @@
 #include <utility>
 
 #include "catalogue/status_text.h"
+#include "editor/ui/word_list_editor.h"
+#include "lessons/ui/lesson_page.h"
 #include "platform/ui/install_layout.h"
 #include "platform/ui/look.h"
 #include "platform/ui/message_box.h"
+#include "results/ui/printing.h"
 #include "session/shipped_content.h"
+#include "session/ui/session.h"
 
 using namespace Qt::StringLiterals;
 
@@ -239,6 +243,15 @@ void installFrenchTranslations(QCoreApplication& app) {
         else
             delete translator;
     }
+}
+
+void connectSubsystems(Session& session) {
+    QObject::connect(&session, &Session::lessonPageRequested, &session,
+                     [&session](const QString& page) { showLessonPage(session, page); });
+    QObject::connect(&session, &Session::wordListEditorRequested, &session,
+                     [&session](const QString&) { openWordListEditor(session); });
+    QObject::connect(&session, &Session::completeResultsPrintRequested, &session,
+                     [&session](const QString& code) { printCompleteResults(session, code); });
 }
 
 }  // namespace motavia::ui

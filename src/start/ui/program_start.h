@@ -19,6 +19,8 @@ class QWidget;
 
 namespace motavia::ui {
 
+class Session;
+
 struct CommandLine {
     enum class Action { Run, Help, Version, Diagnostic, Error };
     Action action = Action::Run;
@@ -66,5 +68,12 @@ bool reportWorkingFolder(const workfolder::Choice& choice, const FolderCheck& ch
 
 // Qt's own texts (standard buttons, file dialog, print preview) in French.
 void installFrenchTranslations(QCoreApplication& app);
+
+// Makes the subsystems answer what the windows ask of the session: a lesson
+// page (the exercise windows' "&Aide", the rules window), the word-list
+// editor and a printout (the level chooser's edit and print uses; the editor
+// takes the level from NIVEAU.txt, which the chooser writes just before).
+// Called once for each session, before its first window opens.
+void connectSubsystems(Session& session);
 
 }  // namespace motavia::ui

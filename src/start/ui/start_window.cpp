@@ -299,12 +299,6 @@ void StartWindow::buildBody() {
 
 void StartWindow::startUp() {
     m_session.windows().add(Session::kStartWindow, this);
-    // The exercise windows' "&Aide" asks the session for a lesson page.
-    connectLessons(m_session);
-    // The level chooser's edit and print uses ask the session for the
-    // word-list editor and for a printout.
-    connectEditor(m_session);
-    connectPrinting(m_session);
     connect(&m_session, &Session::changed, this, &StartWindow::showState);
     // Blinking title.
     m_blinkTimer = new QTimer(this);
