@@ -19,11 +19,13 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include "platform/file_descriptor.h"
 #include "platform/plain_file.h"
 #include "platform/random_number.h"
 
 namespace motavia::textfile {
 
+using platform::Descriptor;
 using platform::fnv1a;
 using platform::randomNumber;
 
@@ -32,34 +34,6 @@ namespace {
 constexpr std::string_view kTemporaryMark = ".motavia-";
 constexpr std::string_view kTemporaryEnd = ".tmp";
 constexpr std::size_t kHexDigits = 8;
-
-// Closes a file descriptor on every way out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    void reset(int fd) {
-        if (m_fd >= 0) ::close(m_fd);
-        m_fd = fd;
-    }
-    // Closes now, telling whether the system accepted it (a network folder may
-    // report a failed write only here).
-    bool close() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 // A file's bytes through the plain-file reader (platform/plain_file.h),
 // capped at kLargestFile.

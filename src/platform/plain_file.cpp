@@ -8,25 +8,11 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/file_descriptor.h"
+
 namespace motavia::platform {
 
 namespace {
-
-// Closes a file descriptor on every way out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
 
 PlainFileRead failed(PlainFileRead::Outcome outcome, int error = 0) {
     PlainFileRead read;
