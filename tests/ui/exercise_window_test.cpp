@@ -598,6 +598,27 @@ TEST_F(SentenceExercise, AWrongFirstWordShowsInTheFirstSlot) {
     EXPECT_LT(word(w, 0)->x(), child(w, u"cmdR"_s)->x());
 }
 
+// A word longer than its slot is shown whole, in a smaller font if need be,
+// never cut in the middle; the words of the first row stay clear of "Règles".
+TEST_F(SentenceExercise, LongWrongWordsAreShownWhole) {
+    folder.write(u"Fichier19E.txt"_s,
+                 sentenceList("masc sing", "fém plur", "Le chat", "Les ..... sont ..... .", "Les chattes"));
+    startProgram();
+    QWidget* w = open(u"19E"_s);
+    ASSERT_NE(w, nullptr);
+    click(w, u"cmdEffacer"_s);
+    box(w)->setText(u"Extraordinairementlongues anticonstitutionnellement sont extraordinairement noires."_s);
+    click(w, u"cmdValider"_s);
+    EXPECT_EQ(panel(w), (Words{"Extraordinairementlongues", "anticonstitutionnellement", "-",
+                               "extraordinairement", "noires."}));
+    for (int i : {0, 1, 3, 4}) {
+        QLabel* shown = word(w, i);
+        EXPECT_GE(shown->contentsRect().width(), QFontMetrics(shown->font()).horizontalAdvance(shown->text()))
+            << str(shown->text());
+    }
+    EXPECT_LE(word(w, 1)->geometry().right(), child(w, u"cmdR"_s)->geometry().left());
+}
+
 TEST_F(SentenceExercise, WholeSeriesOf19E) {
     folder.write(u"Fichier19E.txt"_s,
                  sentenceList("masc sing", "fém plur", "Le chat", "Les ..... sont ..... .", "Les chattes"));

@@ -1,5 +1,9 @@
 #include "exercise/ui/wrong_word_panel.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
+
 #include "platform/ui/look.h"
 
 using namespace Qt::StringLiterals;
@@ -21,6 +25,9 @@ constexpr int kHeadingWidth = 112;
 constexpr int kRulesWidth = 110;
 // An empty word (two blanks in a row, a blank at an end) still shows as a slot.
 constexpr int kSmallestWord = 28;
+// The words' font, and the smallest it shrinks to when a row is crowded.
+constexpr int kWordPoints = 14;
+constexpr int kSmallestWordPoints = 8;
 
 const QColor kDarkRed(128, 0, 0);
 const QColor kLightYellow(255, 255, 192);
@@ -36,7 +43,7 @@ WrongWordPanel::WrongWordPanel(QWidget* parent) : ShapeFrame(u"Shape3"_s, kDarkR
     m_heading->setAlignment(Qt::AlignCenter);
     for (std::size_t i = 0; i < m_words.size(); ++i) {
         QLabel* word = makeLabel(this, u"lblMotF(%1)"_s.arg(i), kAtRest, QRect(0, 0, 10, kRowHeight));
-        word->setFont(programFont(14, true));
+        word->setFont(programFont(kWordPoints, true));
         paintLabel(word, kLightOrange, Qt::black);
         word->setAlignment(Qt::AlignCenter);
         m_words[i] = word;
@@ -68,17 +75,34 @@ void WrongWordPanel::showWords(
     placeWords();
 }
 
-// Each label is as wide as its word, one after the other; a word too long for
-// what is left of its row is cut at the panel's edge rather than hiding the
-// button.
+// Each label is as wide as its word, one after the other. When the words of
+// a row do not fit beside each other, the row's font shrinks until they do,
+// so that a word is always shown whole: cut in the middle, "extraordinairement"
+// would read as a word the pupil never typed. Only a word too long even in
+// the smallest font is cut, at the panel's edge, and it is then whole in its
+// tool tip.
 void WrongWordPanel::placeWords() {
     m_rules->move(width() - kMargin - kRulesWidth, kFirstRow - 2);
-    const auto placeRow = [this](std::size_t first, std::size_t last, int x, int y, int right) {
+    const auto placeRow = [this](std::size_t first, std::size_t last, int left, int y, int right) {
+        const auto widthAt = [](QLabel* word, int points) {
+            const QFontMetrics metrics(programFont(points, true));
+            return std::max(kSmallestWord, metrics.horizontalAdvance(word->text()) + 2 * kGap);
+        };
+        int points = kWordPoints;
+        for (; points > kSmallestWordPoints; --points) {
+            int x = left;
+            for (std::size_t i = first; i <= last; ++i)
+                if (m_words[i]->isVisibleTo(this)) x += widthAt(m_words[i], points) + kGap;
+            if (x - kGap <= right) break;
+        }
+        int x = left;
         for (std::size_t i = first; i <= last; ++i) {
             QLabel* word = m_words[i];
-            const int wanted = std::max(kSmallestWord, word->sizeHint().width() + 2 * kGap);
+            word->setFont(programFont(points, true));
+            const int wanted = widthAt(word, points);
             const int w = std::max(0, std::min(wanted, right - x));
             word->setGeometry(x, y, w, kRowHeight);
+            word->setToolTip(w < wanted ? word->text() : QString());
             if (word->isVisibleTo(this)) x += w + kGap;
         }
     };
