@@ -118,6 +118,10 @@ TEST_F(CompleteResultsWindowTest, ShowsTheSeriesRightAnswersGreenWrongRed) {
         EXPECT_EQ(str(cell(3 * row + 2)->text()), e.expected);
         const bool right = row != 1 && row != 4 && row != 9;
         EXPECT_EQ(ink(cell(3 * row + 1)), right ? kGreenText : kRedText) << "row " << row + 1;
+        // Not by colour alone: a sign says it too, and its name for a screen reader.
+        const auto* sign = child<QLabel>(w, u"lblSigne(%1)"_s.arg(row));
+        EXPECT_EQ(sign->text(), right ? u"\u2713"_s : u"\u2717"_s) << "row " << row + 1;
+        EXPECT_EQ(sign->accessibleName(), right ? u"juste"_s : u"faux"_s);
         EXPECT_EQ(back(cell(3 * row)), QColor(255, 255, 0));
         EXPECT_EQ(ink(cell(3 * row)), QColor(0, 0, 128));
         EXPECT_EQ(back(cell(3 * row + 1)), QColor(0, 0, 128));

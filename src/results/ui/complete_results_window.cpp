@@ -133,6 +133,15 @@ CompleteResultsWindow::CompleteResultsWindow(Session& session, const QString& pu
             cell->setToolTip(texts[c]);
             table->addWidget(cell, r + 1, c);
         }
+        // Right or wrong is also said by a sign, not by the colour alone.
+        const QString sign = !read ? QString() : item.right() ? u"\u2713"_s : u"\u2717"_s;
+        QLabel* mark = makeText(this, u"lblSigne(%1)"_s.arg(r), sign, points, true, kAnswerBack, answerInk);
+        mark->setAlignment(Qt::AlignCenter);
+        mark->setMinimumWidth(32);
+        const QString verdict = !read ? QString() : item.right() ? u"juste"_s : u"faux"_s;
+        mark->setAccessibleName(verdict);
+        mark->setToolTip(verdict);
+        table->addWidget(mark, r + 1, 3);
         table->setRowStretch(r + 1, 1);
     }
     layout->addLayout(table, 1);
