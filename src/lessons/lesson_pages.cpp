@@ -331,7 +331,7 @@ Page genderDeterminerPage() {
                                 {{"un|cerf", "une|biche"}, {"des|garçons", "des|filles"}}}},
                               {"adjectifs possessifs",
                                true,
-                               {{{"mon|frère", "ma|soeur"},
+                               {{{"mon|frère", "ma|sœur"},
                                  {"mon|instituteur", "mon|institutrice"},
                                  {"mes|jars", "mes|oies"},
                                  {"notre|pavillon", "notre|maison"},
@@ -671,7 +671,7 @@ Page plainAdjectivePluralPage() {
 }
 
 std::string extendedAdjectives(std::string_view what) {
-    return "Liste étendue d'ajectifs qualificatifs " + std::string(what);
+    return "Liste étendue d'adjectifs qualificatifs " + std::string(what);
 }
 
 Page sxEauAdjectivePluralPage() {
@@ -944,10 +944,10 @@ std::vector<Page> adjectiveGenderPages() {
     out.push_back(adjectiveGenderPage(cdfgk, true));
     out.back().closesAilPage = true;
 
-    // The pages of one final letter: "... par les la lettre  l".
+    // The pages of one final letter: "... par la lettre  l".
     auto letterPage = [](std::string_view name, std::string_view letter) {
         AdjectiveGender d = byLetter(name, letter);
-        d.captionEnd = "Les adjectifs terminés par les la lettre  " + std::string(letter);
+        d.captionEnd = "Les adjectifs terminés par la lettre  " + std::string(letter);
         return d;
     };
     std::vector<AdjectiveGender> letters;

@@ -266,7 +266,7 @@ TEST(LessonPageTable, CaptionsAndTextsKeepTheirBlanks) {
          "d, f g "
          "ou k"},
         {"frmAccGenAdjl",
-         "Accord en genre de l'adjectif qualificatif dans le GN    Les adjectifs terminés par les la lettre  "
+         "Accord en genre de l'adjectif qualificatif dans le GN    Les adjectifs terminés par la lettre  "
          "l"},
         {"frmAccNombNomComp", "Accord en nombre des noms composés"},
     };
@@ -281,9 +281,9 @@ TEST(LessonPageTable, CaptionsAndTextsKeepTheirBlanks) {
         {"frmAccGenAdjt", "Label4", "Les adjectifs terminés par la lettre"},
         {"frmAccNombNom8", "Label2", "par ail"},
         {"frmAccNombAdj2", "cmd3",
-         "Liste étendue d'ajectifs qualificatifs terminés au singulier par eau ou eu"},
+         "Liste étendue d'adjectifs qualificatifs terminés au singulier par eau ou eu"},
         {"frmAccNombAdj4", "cmd2",
-         "Liste étendue d'ajectifs qualificatifs invariables indiquant une couleur"},
+         "Liste étendue d'adjectifs qualificatifs invariables indiquant une couleur"},
         {"frmAccGenrMéteuseEtendue", "Label1", "Noms dont le féminin se termine par euse ou trice"},
         {"frmAccNombNom2", "Label1(21)", "un cartable"},
         {"frmAccNombNom3", "Label1(6)", "un unau"},

@@ -92,7 +92,7 @@ TEST(StartWindow, MenuBarTextsAndStates) {
         {"mnuSuppRésultatsElèves", "Suppression des résultats de &tous les élèves de la classe choisie",
          false, false},
         {"mnuMétierEre", "dont le féminin se termine par ère ou enne ou onne", true, false},
-        {"mnuFémAdjr", "la lettre r (er,ir, eur)", true, false},
+        {"mnuFémAdjr", "la lettre r (er, ir, eur)", true, false},
         {"mnuBoutonPoints", "Utiliser le bouton pour effacer les points qui remplacent les mots", false,
          true},
         {"mnuBoutonPointsMots", "Utiliser le BOUTON pour effacer les POINTS et les MOTS DE DEPART", false,
@@ -103,7 +103,7 @@ TEST(StartWindow, MenuBarTextsAndStates) {
          true},
         {"mnuMotDePasse", "Saisie du mot de passe", true, false},
         {"mnuDoc", "Documentation", true, false},
-        {"mnuApropos", "&A propos d'Motavia", true, false},
+        {"mnuApropos", "&A propos de Motavia", true, false},
     };
     for (const auto& e : entries) {
         QAction* a = act(w, QString::fromUtf8(e.name));

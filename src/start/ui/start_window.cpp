@@ -91,7 +91,7 @@ constexpr MenuLine kMenuBar[] = {
     {2, u"mnuFémAdjcdfgk", u"c, d, f, g ou k"},
     {2, u"mnuFémAdjl", u"la lettre l (al, el, il, ol, ul)"},
     {2, u"mnuFémAdjn", u"la lettre n (an, en, in, on, un)"},
-    {2, u"mnuFémAdjr", u"la lettre r (er,ir, eur)"},
+    {2, u"mnuFémAdjr", u"la lettre r (er, ir, eur)"},
     {2, u"mnuFémAdjs", u"la lettre s (as, is, os, rs, us)"},
     {2, u"mnuFémAdjt", u"la lettre t (at, et, it, nt, ot, rt, ut)"},
     {2, u"mnuFémAdjx", u"la lettre x (aux, eux, ix, oux)"},
@@ -120,7 +120,7 @@ constexpr MenuLine kMenuBar[] = {
     {1, u"mnuChangerMotDePasse", u"Changer le mot de passe"},
     {0, u"mnuDoc", u"Documentation"},
     {0, u"mnuInfos", u"&?"},
-    {1, u"mnuApropos", u"&A propos d'Motavia"},
+    {1, u"mnuApropos", u"&A propos de Motavia"},
 };
 
 constexpr int kRowTop = 104;
