@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <future>
 
+#include "platform/ui/accessibility.h"
 #include "platform/ui/install_layout.h"
 #include "session/ui/session.h"
 #include "start/ui/program_start.h"
@@ -61,6 +62,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(motavia::ui::programVersion());
     QApplication::setDesktopFileName(u"org.motavia.Motavia"_s);
     motavia::ui::installFrenchTranslations(app);
+    motavia::ui::installAccessibility();
 
     if (!motavia::ui::reportWorkingFolder(folder, checked.get())) return 1;
     // The pages name their files relative to the working folder.

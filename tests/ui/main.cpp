@@ -6,12 +6,14 @@
 
 #include <cstdlib>
 
+#include "platform/ui/accessibility.h"
 #include "save_loop.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     QApplication app(argc, argv);
+    motavia::ui::installAccessibility();
     // Started again by the kill test, as the program it kills.
     if (const char* folder = std::getenv("MOTAVIA_TEST_SAVE_LOOP"))
         return motavia::testing::saveForever(folder);

@@ -131,6 +131,7 @@ WordListEditor::WordListEditor(Session& session, editor::EditorModel model)
 
     m_instruction = new InstructionBox(this);
     m_instruction->setObjectName(u"txtConsigne"_s);
+    m_instruction->setAccessibleName(u"Consigne"_s);
     m_instruction->setToolTip(kBoxTip);
     m_instruction->setFont(programFont(12));
     m_instruction->setGeometry(QRect(140, 56, kWidth - kMargin - 140, 56));
@@ -163,6 +164,8 @@ WordListEditor::WordListEditor(Session& session, editor::EditorModel model)
 QLineEdit* WordListEditor::makeBox(Field field, int row, const QRect& geometry) {
     auto* box = new QLineEdit(this);
     box->setObjectName(u"%1(%2)"_s.arg(qs(editor::boxName(field))).arg(row));
+    box->setAccessibleName(
+        u"%1, ligne %2"_s.arg(qs(editor::fieldTitle(field, m_model.window().shape))).arg(row + 1));
     box->setGeometry(geometry);
     box->setFont(programFont(12));
     QPalette palette = box->palette();

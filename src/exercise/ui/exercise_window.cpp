@@ -249,6 +249,7 @@ void ExerciseWindow::buildControls() {
     m_shape2->setGeometry(kMiddleLeft - 8, 234, kMiddleWidth + 16, 88);
     m_box = new QLineEdit(this);
     m_box->setObjectName(u"txtMotFin"_s);
+    m_box->setAccessibleName(u"Ta réponse"_s);
     m_box->setFont(programFont(kBigPoints, true));
     m_box->setAlignment(Qt::AlignCenter);
     m_box->setGeometry(kMiddleLeft, 240, kMiddleWidth, 76);
@@ -390,6 +391,10 @@ void ExerciseWindow::showItem() {
         exercise::categoryTexts(m_level.category, item.category, item.targetLabel);
     m_label1->setText(qs(texts.label1));
     m_label2->setText(qs(texts.label2));
+    // What to write, for a screen reader: the instruction and the change asked
+    // (never the starting phrase itself, which the erased mode hides).
+    m_box->setAccessibleDescription(m_instruction % u" ("_s % qs(texts.label1) % u" → "_s % qs(texts.label2) %
+                                    u")"_s);
     const QString phrase = qs(item.phrase);
     const QString answerTemplate = qs(item.answerTemplate);
     const int points = fittingPoints({phrase, answerTemplate, qs(item.expected)}, kMiddleWidth - 12);

@@ -86,6 +86,7 @@ BravoWindow::BravoWindow() {
     }
 
     // Over the whole window, so that the text is centred inside the frames.
+    setAccessibleName(u"Bravo !"_s);
     m_label = new QLabel(u"Bravo !"_s, this);
     m_label->setObjectName(u"Label1"_s);
     m_label->setFont(programFont(72));
@@ -123,6 +124,7 @@ void BravoWindow::onTick() {
 EndWindow::EndWindow() {
     makeFeedbackWindow(this, kEndName, colours::kStartGreen, QSize(kEndWidth, kEndHeight));
 
+    setAccessibleName(u"Fin de la série"_s);
     m_label = new QLabel(u"Fin"_s, this);
     m_label->setObjectName(u"lblFin"_s);
     m_label->setFont(programFont(48));

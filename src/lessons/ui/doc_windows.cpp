@@ -68,6 +68,7 @@ DocumentationWindow::DocumentationWindow(QWidget* parent) : QWidget(parent, Qt::
     paintLabel(title, Qt::white, colours::kTitleRed);
 
     m_view = makePane(this, u"RTB"_s, QRect(12, 94, kDocWidth - 24, 392), QString());
+    m_view->setAccessibleName(u"Documentation"_s);
     if (!m_view->loadFile(kGuideFile)) {
         // The window still opens, with an empty box; the reason goes to the
         // console for whoever installs the program.

@@ -77,6 +77,7 @@ LessonPage::LessonPage(Session& session, const lessons::Page& page)
         // A box that is not locked accepts typing; nothing typed is ever kept.
         if (!box.locked) view->setReadOnly(false);
         view->setToolTip(qs(box.toolTip));
+        view->setAccessibleName(box.toolTip.empty() ? u"Texte de la leçon"_s : qs(box.toolTip));
         m_boxes.push_back({box.name, view, std::string()});
     }
     for (const lessons::Button& button : page.buttons) {

@@ -479,6 +479,19 @@ RtfView::RtfView(QWidget* parent) : QTextEdit(parent) {
     // Title panes are small: keep the inner margin thin so two lines fit.
     document()->setDocumentMargin(2);
     keepCursorAtStart();
+    setFocusPolicy(Qt::NoFocus);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &RtfView::updateFocusPolicy);
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &RtfView::updateFocusPolicy);
+}
+
+void RtfView::showEvent(QShowEvent* event) {
+    QTextEdit::showEvent(event);
+    updateFocusPolicy();
+}
+
+void RtfView::updateFocusPolicy() {
+    const bool scrolls = verticalScrollBar()->maximum() > 0 || horizontalScrollBar()->maximum() > 0;
+    setFocusPolicy(!isReadOnly() || scrolls ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 bool RtfView::loadFile(const QString& fileName) {

@@ -31,7 +31,14 @@ public:
     // The file last loaded ("" when none).
     QString fileName() const { return m_fileName; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // A pane is a Tab stop only when the keyboard has something to do there:
+    // it accepts typing, or its text is larger than the pane and scrolls. A
+    // title that fits is read by a screen reader with the control it names.
+    void updateFocusPolicy();
     // Puts the pane's cursor at the start of the document, to stay there while a new
     // document is built.
     void keepCursorAtStart();

@@ -53,6 +53,9 @@ NameDialog::NameDialog(Session& session, const NameDialogTexts& texts)
     m_combo->setToolTip(u"Tape ton nom à côté de Nouveau ou clique dans la liste."_s);
     m_combo->entry()->setToolTip(m_combo->toolTip());
     m_combo->list()->setToolTip(m_combo->toolTip());
+    const bool pupils = texts.kind == names::NameKind::Pupil;
+    m_combo->entry()->setAccessibleName(pupils ? u"Nom de l'élève"_s : u"Nom de la classe"_s);
+    m_combo->list()->setAccessibleName(pupils ? u"Liste des élèves"_s : u"Liste des classes"_s);
 
     auto* newButton = makeButton(this, texts.newButtonName, texts.newButtonText,
                                  u"Clique ici pour effacer la case d'à côté."_s, QRect(324, 70, 184, 34));

@@ -16,9 +16,11 @@ namespace {
 
 const QColor kOrange(255, 192, 128);
 
-QLineEdit* makeSecretField(QWidget* parent, const QString& name, const QString& tip, const QRect& geometry) {
+QLineEdit* makeSecretField(QWidget* parent, const QString& name, const QString& accessibleName,
+                           const QString& tip, const QRect& geometry) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(name);
+    field->setAccessibleName(accessibleName);
     field->setEchoMode(QLineEdit::Password);
     field->setStyleSheet(u"lineedit-password-character: 42;"_s);  // shows "*"
     field->setToolTip(tip);
@@ -42,8 +44,8 @@ void openPasswordChangeDialog(Session& session) {
 PasswordDialog::PasswordDialog(Session& session) : QDialog(nullptr, kFlags), m_session(session) {
     prepareWindow(this, u"frmMotDePasse"_s, u"Mot de passe"_s, kOrange);
     makeLabel(this, u"lblMotDePasse"_s, u"Tapez le mot de passe :"_s, QRect(16, 16, 260, 24));
-    m_password = makeSecretField(this, u"txtMotDePasse"_s, u"Tapez le mot de passe dans cette zone."_s,
-                                 QRect(16, 44, 260, 28));
+    m_password = makeSecretField(this, u"txtMotDePasse"_s, u"Mot de passe"_s,
+                                 u"Tapez le mot de passe dans cette zone."_s, QRect(16, 44, 260, 28));
     auto* ok = makeButton(this, u"cmdOK"_s, u"&OK"_s, u"Cliquez ici pour aller à la suite."_s,
                           QRect(16, 88, 120, 32));
     auto* cancel = makeButton(this, u"cmdAnnuler"_s, u"&Annuler"_s, u"Cliquez ici pour annuler."_s,
@@ -96,10 +98,10 @@ void PasswordDialog::reject() {
 PasswordChangeDialog::PasswordChangeDialog(Session& session) : QDialog(nullptr, kFlags), m_session(session) {
     prepareWindow(this, u"frmChangerMotDePasse"_s, u"Changer le mot de passe"_s, kOrange);
     makeLabel(this, u"lblNouveau"_s, u"Tapez le nouveau mot de passe :"_s, QRect(16, 16, 300, 24));
-    m_new = makeSecretField(this, u"txtNouveau"_s, u"Tapez ici le nouveau mot de passe."_s,
-                            QRect(16, 44, 300, 28));
+    m_new = makeSecretField(this, u"txtNouveau"_s, u"Nouveau mot de passe"_s,
+                            u"Tapez ici le nouveau mot de passe."_s, QRect(16, 44, 300, 28));
     makeLabel(this, u"lblConfirmation"_s, u"Tapez-le une seconde fois :"_s, QRect(16, 84, 300, 24));
-    m_again = makeSecretField(this, u"txtConfirmation"_s,
+    m_again = makeSecretField(this, u"txtConfirmation"_s, u"Nouveau mot de passe, une seconde fois"_s,
                               u"Tapez ici le même mot de passe une seconde fois."_s, QRect(16, 112, 300, 28));
     auto* ok =
         makeButton(this, u"cmdOK"_s, u"&OK"_s, u"Cliquez ici pour enregistrer le nouveau mot de passe."_s,

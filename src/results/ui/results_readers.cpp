@@ -93,6 +93,7 @@ PupilResultsReader::PupilResultsReader(Session& session) : QDialog(nullptr, kFla
     constexpr int kWidth = 480;
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(u"txtRésultats"_s);
+    m_text->setAccessibleName(u"Résultats de "_s % pupil);
     m_text->setGeometry(16, 44, kWidth - 32, 360);
     m_text->setFont(monospace());
     m_text->setReadOnly(true);
@@ -147,6 +148,7 @@ ClassResultsReader::ClassResultsReader(Session& session) : QDialog(nullptr, kFla
 
     m_level = new QLineEdit(this);
     m_level->setObjectName(u"txtNiveau"_s);
+    m_level->setAccessibleName(u"Niveau"_s);
     m_level->setGeometry(240, 10, 110, 46);
     m_level->setFont(programFont(20));
     QPalette palette = m_level->palette();
@@ -160,6 +162,7 @@ ClassResultsReader::ClassResultsReader(Session& session) : QDialog(nullptr, kFla
 
     m_list = new QListWidget(this);
     m_list->setObjectName(u"lstRésultElèves"_s);
+    m_list->setAccessibleName(u"Résultats des élèves de la classe"_s);
     m_list->setGeometry(16, 100, kWidth - 32, 360);
     m_list->setFont(monospace());
     m_list->setUniformItemSizes(true);  // a long listing is laid out without measuring every line

@@ -53,7 +53,10 @@ QPushButton* PageWindow::addRow(int row, int top, const QString& buttonName, con
     const int y = top + row * kRowHeight;
     QPushButton* button = makeLevelButton(this, buttonName, QRect(10, y, 72, kRowHeight - 6));
     button->setText(caption);
-    makePane(this, paneName, QRect(90, y, 532, kRowHeight - 6), paneFile);
+    RtfView* pane = makePane(this, paneName, QRect(90, y, 532, kRowHeight - 6), paneFile);
+    pane->setAccessibleName(u"Titre de "_s + caption);
+    // A screen reader says the button with the title beside it.
+    button->setAccessibleDescription(pane->toPlainText().simplified());
     return button;
 }
 
@@ -100,7 +103,8 @@ LevelPage::LevelPage(Session& session, int group)
     constexpr int headerTop = 104;
     constexpr int top = headerTop + 56;
     makePane(this, u"RTB(0)"_s, QRect(10, headerTop, 612, 48),
-             info ? paneFileName(info->headerPane) : QString());
+             info ? paneFileName(info->headerPane) : QString())
+        ->setAccessibleName(u"Titre de la page"_s);
 
     const std::string_view letters = info ? info->letters : std::string_view{};
     for (std::size_t k = 0; k < letters.size(); ++k) {

@@ -272,10 +272,12 @@ void StartWindow::buildBody() {
         const QString pane = qs(*catalogue::titlePaneFile(number.toStdString()));
         m_panes[static_cast<std::size_t>(i)] =
             makePane(body, u"RTB(%1)"_s.arg(i), QRect(82, y, 540, kRowHeight - 6), QString());
+        m_panes[static_cast<std::size_t>(i)]->setAccessibleName(u"Titre du niveau "_s + number);
         m_panes[static_cast<std::size_t>(i)]->setProperty("paneFile", pane);
     }
     // Covers the rows of levels 1 and 2 in erased-phrase mode.
     m_erasedPane = makePane(body, u"RTBGNDEPART"_s, QRect(10, kRowTop, 612, 2 * kRowHeight - 6), QString());
+    m_erasedPane->setAccessibleName(u"Le GN de départ effacé"_s);
 
     const PupilLabels labels = makePupilLabels(body, kRightColumn, 12, kRightWidth);
     m_pupil = labels.pupil;
@@ -283,6 +285,7 @@ void StartWindow::buildBody() {
     m_mode = makeModeLabel(body, QRect(kRightColumn, 180, kRightWidth, 32));
 
     m_instructionPane = makePane(body, u"RTBCONS"_s, QRect(kRightColumn, 366, kRightWidth, 140), QString());
+    m_instructionPane->setAccessibleName(u"Consigne"_s);
     m_suite =
         makeFramedButton(body, u"cmdSuite"_s, u"&Suite"_s, u"Clique ici pour passer à la page suivante."_s,
                          u"Shape3"_s, colours::kDarkGreen, QRect(kRightColumn, 430, kRightWidth, 76));
@@ -309,6 +312,9 @@ void StartWindow::startUp() {
     m_erasedPane->hide();
     // Title panes and the instruction for choosing a pupil.
     for (RtfView* pane : m_panes) pane->loadFile(pane->property("paneFile").toString());
+    // A screen reader says each level button with the title beside it.
+    for (std::size_t i = 0; i < m_panes.size(); ++i)
+        m_levelButtons[i]->setAccessibleDescription(m_panes[i]->toPlainText().simplified());
     m_instructionPane->loadFile(u"ConsDéb.rtf"_s);
     // The menus start with the pupil and teacher menus off, the threshold is
     // back to 90 (a folder that cannot be written keeps it in memory only, and
