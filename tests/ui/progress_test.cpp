@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -374,6 +375,29 @@ TEST_F(ProgressWindows, ChartHasOneLinePerLevelAndTheThreshold) {
     for (QWidget* top : QApplication::topLevelWidgets())
         charts += top->objectName() == kChart && top->isVisible();
     EXPECT_EQ(charts, 2);
+}
+
+// The chart's data also stands in a table, reached by a button and the
+// keyboard: a pupil who cannot read the chart reads the series there.
+TEST_F(ProgressWindows, ChartOffersItsSeriesAsATable) {
+    ASSERT_TRUE(progressChartAvailable());
+    openProgressChart(*session, u"Chloé; M."_s);
+    auto* chart = qobject_cast<ProgressChartWindow*>(openWindow(kChart));
+    ASSERT_NE(chart, nullptr);
+    auto* table = child<QTableWidget>(chart, u"grdSéries"_s);
+    EXPECT_FALSE(table->isVisible());
+    auto* toggle = child<QPushButton>(chart, u"cmdTableau"_s);
+    toggle->click();
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_FALSE(chart->chartView()->isVisible());
+    ASSERT_EQ(table->rowCount(), 3);  // in the order played
+    EXPECT_EQ(str(table->item(0, 0)->text()), "02/10/2023");
+    EXPECT_EQ(str(table->item(0, 1)->text()), "3");
+    EXPECT_EQ(str(table->item(0, 2)->text()), "60");
+    EXPECT_EQ(str(toggle->text()), "&Graphique");
+    toggle->click();
+    EXPECT_FALSE(table->isVisible());
+    EXPECT_TRUE(chart->chartView()->isVisible());
 }
 
 TEST_F(ProgressWindows, ChartCountsUnreadableLinesAndCopesWithNoResults) {

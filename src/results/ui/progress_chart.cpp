@@ -3,10 +3,12 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDate>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
+#include <QTableWidget>
 #include <QTime>
 
 #include <algorithm>
@@ -142,6 +144,26 @@ ProgressChartWindow::ProgressChartWindow(Session& session, const QString& pupil)
         layout->addWidget(missing, 1);
     }
 
+    // The same series as a table, for a pupil or teacher who cannot read the
+    // chart (a screen reader reads a table cell by cell).
+    auto* table = new QTableWidget(static_cast<int>(results.series.size()), 3, this);
+    table->setObjectName(u"grdSéries"_s);
+    table->setAccessibleName(u"Séries de "_s % pupil);
+    table->setHorizontalHeaderLabels({u"Date"_s, u"Niveau"_s, u"Score"_s});
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->setVisible(false);
+    table->setFont(programFont(14));
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const results::SeriesResult& s = results.series[static_cast<std::size_t>(row)];
+        const exercise::Date d = s.date();
+        table->setItem(row, 0, new QTableWidgetItem(QDate(d.year, d.month, d.day).toString(u"dd/MM/yyyy"_s)));
+        table->setItem(row, 1, new QTableWidgetItem(qs(std::string(s.code()))));
+        table->setItem(row, 2, new QTableWidgetItem(QString::number(s.score)));
+    }
+    table->resizeColumnsToContents();
+    table->setVisible(!m_view);  // without the chart module, the table is all there is
+    layout->insertWidget(0, table, 1);
+
     const QString note = noteFor(pupil, results);
     QLabel* unreadable = makeLabel(this, u"lblIllisibles"_s, note, QRect());
     unreadable->setFont(programFont(14, true));
@@ -150,6 +172,20 @@ ProgressChartWindow::ProgressChartWindow(Session& session, const QString& pupil)
     layout->addWidget(unreadable);
 
     auto* bottom = new QHBoxLayout;
+    if (m_view) {
+        QPushButton* asTable =
+            makeButton(this, u"cmdTableau"_s, u"&Tableau"_s,
+                       u"Cliquez ici pour voir les mêmes séries dans un tableau."_s, QRect());
+        asTable->setFont(programFont(16, true));
+        asTable->setMinimumSize(140, 40);
+        connect(asTable, &QPushButton::clicked, this, [this, table, asTable] {
+            const bool showTable = !table->isVisible();
+            table->setVisible(showTable);
+            m_view->setVisible(!showTable);
+            asTable->setText(showTable ? u"&Graphique"_s : u"&Tableau"_s);
+        });
+        bottom->addWidget(asTable);
+    }
     bottom->addStretch(1);
     QPushButton* close = makeButton(this, u"cmdFermer"_s, u"&Fermer"_s, QString(), QRect());
     close->setFont(programFont(16, true));
