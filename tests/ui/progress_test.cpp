@@ -20,6 +20,7 @@
 
 #include "catalogue/text_file.h"
 #include "exercise/results_record.h"
+#include "results/progress.h"
 #include "results/ui/class_table.h"
 #include "results/ui/complete_results_window.h"
 #include "results/ui/progress_chart.h"
@@ -169,6 +170,20 @@ TEST_F(ProgressWindows, TableHoldsEachPupilsLastScoreColouredAgainstTheThreshold
     child<QPushButton>(w, u"cmdFermer"_s)->click();
     EXPECT_EQ(openWindow(kTable), nullptr);
     EXPECT_TRUE(start->isEnabled());
+}
+
+// The legend names the colours the cells actually take: red to orange below
+// the threshold, light to dark green at or above it.
+TEST_F(ProgressWindows, TheLegendNamesTheColoursTheCellsTake) {
+    QWidget* table = openTable();
+    ASSERT_NE(table, nullptr);
+    const std::string legend = str(child<QLabel>(table, u"lblLégende"_s)->text());
+    for (const char* colour : {"rouge", "orange", "vert clair", "vert foncé"})
+        EXPECT_NE(legend.find(colour), std::string::npos) << colour;
+    const results::Rgb low = results::scoreColour(89, 90);
+    const results::Rgb high = results::scoreColour(100, 90);
+    EXPECT_GT(low.green, 150);  // orange next to the threshold
+    EXPECT_LT(high.red, 100);   // a dark green at 100
 }
 
 TEST_F(ProgressWindows, TableWithoutUnreadableLinesSaysNothingUnderIt) {

@@ -193,7 +193,8 @@ private:
                     return QString(u"Aucun fichier n'est lu pour ce nom. "_s % qs(*row.results.refusal));
                 if (const auto pupil = names::PupilName::of(row.pupil);
                     pupil && textfile::unreadable(row.results.status))
-                    return qs(textfile::unreadableFile(catalogue::resultsFileName(*pupil), row.results.status));
+                    return qs(
+                        textfile::unreadableFile(catalogue::resultsFileName(*pupil), row.results.status));
                 if (row.results.status == textfile::Status::Missing) return u"Aucune série enregistrée."_s;
                 return u"Cliquez pour voir le graphique de %1."_s.arg(qs(row.pupil));
             default: return {};
@@ -288,8 +289,9 @@ ClassTableWindow::ClassTableWindow(Session& session)
 
     QLabel* legend = makeLabel(
         this, u"lblLégende"_s,
-        u"Dernier score de chaque élève à chaque niveau joué : en rouge sous le seuil (%1), en vert au "
-        u"seuil ou au-dessus. Cliquez sur un score pour voir les résultats complets, sur un nom pour voir "
+        u"Dernier score de chaque élève à chaque niveau joué : du rouge à l'orange sous le seuil (%1), "
+        u"du vert clair au vert foncé au seuil ou au-dessus. Cliquez sur un score pour voir les résultats "
+        u"complets, sur un nom pour voir "
         u"le graphique de l'élève, sur un titre de colonne pour trier."_s.arg(threshold),
         QRect());
     legend->setFont(programFont(13));
