@@ -562,6 +562,7 @@ struct SentenceExercise : Exercise {
         pages = spy.get();
     }
     QLabel* word(QWidget* w, int i) { return child<QLabel>(w, u"lblMotF(%1)"_s.arg(i)); }
+    QWidget* firstItemOf19E();
     // Which word labels show, and their texts ("-" for a hidden one).
     std::vector<std::string> panel(QWidget* w) {
         std::vector<std::string> shown;
@@ -584,14 +585,20 @@ struct SentenceExercise : Exercise {
 
 using Words = std::vector<std::string>;
 
-// A wrong first word shows in the first slot, at the left of the panel.
-TEST_F(SentenceExercise, AWrongFirstWordShowsInTheFirstSlot) {
+// Level 19E on its first item, its dots pressed, ready for an answer.
+QWidget* SentenceExercise::firstItemOf19E() {
     folder.write(u"Fichier19E.txt"_s,
                  sentenceList("masc sing", "fém plur", "Le chat", "Les ..... sont ..... .", "Les chattes"));
     startProgram();
     QWidget* w = open(u"19E"_s);
+    if (w) click(w, u"cmdEffacer"_s);
+    return w;
+}
+
+// A wrong first word shows in the first slot, at the left of the panel.
+TEST_F(SentenceExercise, AWrongFirstWordShowsInTheFirstSlot) {
+    QWidget* w = firstItemOf19E();
     ASSERT_NE(w, nullptr);
-    click(w, u"cmdEffacer"_s);
     box(w)->setText(u"les chattes1 sont noires."_s);
     click(w, u"cmdValider"_s);
     EXPECT_EQ(panel(w), (Words{"les", "-", "-", "-", "-"}));
@@ -601,12 +608,8 @@ TEST_F(SentenceExercise, AWrongFirstWordShowsInTheFirstSlot) {
 // A word longer than its slot is shown whole, in a smaller font if need be,
 // never cut in the middle; the words of the first row stay clear of "Règles".
 TEST_F(SentenceExercise, LongWrongWordsAreShownWhole) {
-    folder.write(u"Fichier19E.txt"_s,
-                 sentenceList("masc sing", "fém plur", "Le chat", "Les ..... sont ..... .", "Les chattes"));
-    startProgram();
-    QWidget* w = open(u"19E"_s);
+    QWidget* w = firstItemOf19E();
     ASSERT_NE(w, nullptr);
-    click(w, u"cmdEffacer"_s);
     box(w)->setText(u"Extraordinairementlongues anticonstitutionnellement sont extraordinairement noires."_s);
     click(w, u"cmdValider"_s);
     EXPECT_EQ(panel(w), (Words{"Extraordinairementlongues", "anticonstitutionnellement", "-",
