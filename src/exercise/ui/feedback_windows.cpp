@@ -1,6 +1,5 @@
 #include "exercise/ui/feedback_windows.h"
 
-#include <QPointer>
 
 #include "platform/ui/look.h"
 #include "platform/ui/shape.h"

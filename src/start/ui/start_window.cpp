@@ -8,7 +8,6 @@
 #include <QPushButton>
 
 #include "catalogue/catalogue.h"
-#include "editor/ui/word_list_editor.h"
 #include "exercise/ui/exercise_window.h"
 #include "lessons/lesson_pages.h"
 #include "lessons/ui/doc_windows.h"
