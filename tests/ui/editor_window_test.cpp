@@ -41,17 +41,11 @@ namespace {
 
 using editor::Field;
 using motavia::testing::child;
+using motavia::testing::crlf;
 using motavia::testing::openWindow;
 using motavia::testing::str;
 using motavia::testing::wired;
 using motavia::testing::WorkingFolder;
-
-// The lines in Windows-1252, each ended by CR LF.
-QByteArray crlf(const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const auto& l : lines) bytes += *textfile::utf8ToCp1252(l) + "\r\n";
-    return QByteArray::fromStdString(bytes);
-}
 
 QByteArray shipped(const QString& name) {
     QFile f(QStringLiteral(MOTAVIA_CONTENT) + u"/"_s + name);

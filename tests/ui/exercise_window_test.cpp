@@ -30,6 +30,7 @@ namespace motavia::ui {
 namespace {
 
 using motavia::testing::child;
+using motavia::testing::crlf;
 using motavia::testing::openWindow;
 using motavia::testing::str;
 using motavia::testing::tick;
@@ -41,13 +42,6 @@ class FirstOfPool : public exercise::RandomSource {
 public:
     double next() override { return 0.0; }
 };
-
-// The lines in Windows-1252, each ended by CR LF, as the program writes them.
-QByteArray crlf(const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const auto& l : lines) bytes += *textfile::utf8ToCp1252(l) + "\r\n";
-    return QByteArray::fromStdString(bytes);
-}
 
 // A word list whose item n is "<phrase> n" -> "<answer> n".
 QByteArray wordList(const std::string& category, const std::string& phrase, const std::string& answerTemplate,

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/text_file.h"
 #include "platform/ui/message_box.h"
 #include "session/ui/session.h"
 #include "start/ui/program_start.h"
@@ -104,6 +105,13 @@ inline void tick(const QObject* window) {
 }
 
 inline std::string str(const QString& s) { return s.toStdString(); }
+
+// The lines in Windows-1252, each ended by CR LF, as the program writes them.
+inline QByteArray crlf(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const auto& l : lines) bytes += *textfile::utf8ToCp1252(l) + "\r\n";
+    return QByteArray::fromStdString(bytes);
+}
 
 // The session with its subsystems connected, as the program's start connects
 // them (once for each session, however many start windows a test makes).
