@@ -45,46 +45,58 @@ std::optional<unsigned char> toCp1252(char32_t cp) {
 std::string cp1252ToUtf8(std::string_view bytes) {
     // Each byte becomes one, two or three bytes of UTF-8 (three for the signs
     // of 0x80 ... 0x9F above U+07FF, such as € or the curly quotes), taken
-    // from a table made once. The text's length is counted first, then it is
-    // written in place in one allocation; a text of ASCII alone is copied.
-    struct Encoded {
-        std::array<char, 3> bytes;
-        unsigned char length;
+    // from a table made once: the encoded bytes as one four-byte word, and
+    // their length. The text's length is counted first, then it is written in
+    // place in one allocation; a text of ASCII alone is copied. Runs of eight
+    // ASCII bytes are copied as they are; any other byte is written the same
+    // way, without a branch: its word is stored whole and the end moves on by
+    // its length (a register of names has an accent every few letters, and a
+    // branch and a call per byte were most of the time spent here).
+    struct Table {
+        std::array<std::uint32_t, 256> words{};
+        std::array<unsigned char, 256> lengths{};
     };
-    static const auto kTable = [] {
-        std::array<Encoded, 256> table{};
-        for (std::size_t byte = 0; byte < table.size(); ++byte) {
+    static const Table kTable = [] {
+        Table table;
+        for (std::size_t byte = 0; byte < 256; ++byte) {
             std::string utf8;
             appendUtf8(utf8, fromCp1252(static_cast<unsigned char>(byte)));
-            std::copy(utf8.begin(), utf8.end(), table[byte].bytes.begin());
-            table[byte].length = static_cast<unsigned char>(utf8.size());
+            table.lengths[byte] = static_cast<unsigned char>(utf8.size());
+            utf8.resize(4, '\0');
+            std::memcpy(&table.words[byte], utf8.data(), 4);
         }
         return table;
     }();
-    // Plain comparisons, which the compiler does many bytes at a time.
-    std::size_t high = 0;
-    for (const char c : bytes) high += static_cast<unsigned char>(c) >= 0x80 ? 1U : 0U;
-    if (high == 0) return std::string(bytes);
-    std::size_t size = bytes.size() + high;
-    for (const char c : bytes) size += kTable[static_cast<unsigned char>(c)].length == 3 ? 1U : 0U;
-    std::string out(size, '\0');
+    // Only ASCII bytes encode as one byte: a text as long as its bytes is
+    // ASCII alone.
+    std::size_t size = 0;
+    for (const char c : bytes) size += kTable.lengths[static_cast<unsigned char>(c)];
+    if (size == bytes.size()) return std::string(bytes);
+    // Three bytes of room at the end for the last word stored whole.
+    std::string out(size + 3, '\0');
     char* at = out.data();
-    for (std::size_t pos = 0; pos < bytes.size();) {
+    std::size_t pos = 0;
+    for (; pos + 8 <= bytes.size(); pos += 8) {
         // Eight ASCII bytes in a row are copied as they are.
         std::uint64_t eight = 0;
-        if (pos + sizeof eight <= bytes.size()) {
-            std::memcpy(&eight, bytes.data() + pos, sizeof eight);
-            if ((eight & 0x8080808080808080U) == 0) {
-                std::memcpy(at, &eight, sizeof eight);
-                at += sizeof eight;
-                pos += sizeof eight;
-                continue;
-            }
+        std::memcpy(&eight, bytes.data() + pos, sizeof eight);
+        if ((eight & 0x8080808080808080U) == 0) {
+            std::memcpy(at, &eight, sizeof eight);
+            at += sizeof eight;
+            continue;
         }
-        const Encoded& encoded = kTable[static_cast<unsigned char>(bytes[pos++])];
-        std::memcpy(at, encoded.bytes.data(), encoded.length);
-        at += encoded.length;
+        for (std::size_t i = 0; i < 8; ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[pos + i]);
+            std::memcpy(at, &kTable.words[byte], 4);
+            at += kTable.lengths[byte];
+        }
     }
+    for (; pos < bytes.size(); ++pos) {
+        const auto byte = static_cast<unsigned char>(bytes[pos]);
+        std::memcpy(at, &kTable.words[byte], 4);
+        at += kTable.lengths[byte];
+    }
+    out.resize(size);
     return out;
 }
 

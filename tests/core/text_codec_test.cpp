@@ -56,6 +56,23 @@ TEST(Cp1252, EveryByteSurvivesTheRoundTrip) {
     }
 }
 
+// The decoder copies runs of eight ASCII bytes whole and stores every other
+// sign as a word of four bytes: a sign at any place in a run, a text that
+// ends short of a run, and a sign as the very last byte must all come out as
+// the characters taken one by one.
+TEST(Cp1252, DecodesSignsAtEveryPlaceOfARunAndAtTheEnd) {
+    for (const std::string sign : {"\xE9", "\x80", "\x9F\xFF", "\x81"}) {
+        for (std::size_t before = 0; before <= 17; ++before) {
+            for (std::size_t after = 0; after <= 9; ++after) {
+                const std::string bytes = std::string(before, 'a') + sign + std::string(after, 'z');
+                std::string expected;
+                for (const char c : bytes) appendUtf8(expected, fromCp1252(static_cast<unsigned char>(c)));
+                ASSERT_EQ(cp1252ToUtf8(bytes), expected) << before << " before, " << after << " after";
+            }
+        }
+    }
+}
+
 TEST(Cp1252, MapsTheLettersFrenchNeeds) {
     const struct {
         std::string bytes;
