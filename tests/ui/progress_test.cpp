@@ -233,6 +233,24 @@ TEST_F(ProgressWindows, HeadingsSortTheRowsAndGiveBackTheRegisterOrder) {
     EXPECT_TRUE(chart->windowTitle().contains(u"Chloé; M."_s));
 }
 
+// The header is measured on a few headings only: it must still be as tall as
+// the toolkit's own header, which measures every heading, sorted or not.
+TEST_F(ProgressWindows, HeadingsAreShownWhole) {
+    QWidget* w = openTable();
+    ASSERT_NE(w, nullptr);
+    QTableView* view = grid(w);
+    for (const int sorted : {-1, 0, 7}) {
+        view->sortByColumn(sorted, Qt::DescendingOrder);
+        QHeaderView every(Qt::Horizontal);
+        every.setFont(view->horizontalHeader()->font());
+        every.setModel(view->model());
+        every.setSortIndicatorShown(true);
+        every.setSortIndicator(sorted, Qt::DescendingOrder);
+        EXPECT_GE(view->horizontalHeader()->sizeHint().height(), every.sizeHint().height()) << sorted;
+        EXPECT_GE(view->horizontalHeader()->height(), every.sizeHint().height()) << sorted;
+    }
+}
+
 TEST_F(ProgressWindows, AScoreOpensThatPupilsCompleteResultsWhenThereAreSome) {
     // Chloé's last series of level 3 was below the threshold: its items are kept.
     std::array<exercise::CompleteEntry, exercise::kSeriesLength> items;

@@ -235,9 +235,27 @@ public:
 
 // The table view, whose preferred size is that of its whole table, so that
 // the window fits it with no blank strip beside or below.
+// The column headings: every heading is one line in one font (the names'
+// column, then the level codes), so the header's height is measured on the
+// first two and on the sorted one, not on all 46: measuring each heading's
+// text was a fifth of the time the window took to open.
+class ClassHeader : public QHeaderView {
+public:
+    explicit ClassHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+        setSectionsClickable(true);  // as the table view's own header: a click sorts
+    }
+
+    QSize sizeHint() const override {
+        QSize hint;
+        for (const int section : {0, 1, sortIndicatorSection()})
+            if (section >= 0 && section < count()) hint = hint.expandedTo(sectionSizeFromContents(section));
+        return hint;
+    }
+};
+
 class ClassGrid : public QTableView {
 public:
-    using QTableView::QTableView;
+    explicit ClassGrid(QWidget* parent) : QTableView(parent) { setHorizontalHeader(new ClassHeader(this)); }
 
     QSize sizeHint() const override {
         const int frame = 2 * frameWidth();
