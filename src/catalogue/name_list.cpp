@@ -85,19 +85,13 @@ void NameList::add(std::string_view name) { insert(size(), name); }
 
 void NameList::sort() {
     // Most registers are in order already (the dialogs write them so): that
-    // is checked first with two keys at a time, in buffers used again.
+    // is checked first, each name against the one before it, reading their
+    // keys only from where the two names differ.
     {
-        std::string previous;
-        std::string current;
         bool inOrder = true;
-        for (std::size_t row = 0; row < size() && inOrder; ++row) {
-            current.clear();
-            appendSortKey(current, (*this)[row]);
-            if (row > 0) {
-                const int byKey = previous.compare(current);
-                inOrder = byKey < 0 || (byKey == 0 && !((*this)[row] < (*this)[row - 1]));
-            }
-            previous.swap(current);
+        for (std::size_t row = 1; row < size() && inOrder; ++row) {
+            const int byKey = compareSortKeys((*this)[row - 1], (*this)[row]);
+            inOrder = byKey < 0 || (byKey == 0 && !((*this)[row] < (*this)[row - 1]));
         }
         if (inOrder) return;
     }

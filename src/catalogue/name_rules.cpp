@@ -163,6 +163,72 @@ void appendSortKey(std::string& key, std::string_view name) {
     }
 }
 
+namespace {
+
+bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U; }
+
+// The sort key of a name read one byte at a time, as appendSortKey writes
+// it, from a place where a character starts.
+class KeyReader {
+public:
+    KeyReader(std::string_view name, std::size_t from) : m_name(name), m_pos(from) {}
+    KeyReader(const KeyReader&) = delete;
+    KeyReader& operator=(const KeyReader&) = delete;
+
+    // The next byte of the key, or -1 at its end.
+    int next() {
+        while (m_pending.empty()) {
+            if (m_pos >= m_name.size()) return -1;
+            const auto byte = static_cast<unsigned char>(m_name[m_pos]);
+            if (byte < 0x80) {
+                ++m_pos;
+                return byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte;
+            }
+            m_folded.clear();
+            if (byte == 0xC3 && m_pos + 1 < m_name.size() && isContinuation(m_name[m_pos + 1])) {
+                appendFolded(m_folded, 0xC0 + (static_cast<unsigned char>(m_name[m_pos + 1]) & 0x3FU));
+                m_pos += 2;
+            } else {
+                appendFolded(m_folded, nextChar(m_name, m_pos));
+            }
+            m_pending = m_folded;
+        }
+        const auto byte = static_cast<unsigned char>(m_pending.front());
+        m_pending.remove_prefix(1);
+        return byte;
+    }
+
+private:
+    std::string_view m_name;
+    std::size_t m_pos;
+    std::string m_folded;
+    std::string_view m_pending;
+};
+
+}  // namespace
+
+int compareSortKeys(std::string_view a, std::string_view b) {
+    // The bytes the two names share give the same start of key: the keys are
+    // read from the last place before the first differing byte where a
+    // character starts in both, and only until they differ.
+    std::size_t from = static_cast<std::size_t>(
+        std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(std::min(a.size(), b.size())), b.begin())
+            .first -
+        a.begin());
+    const auto insideACharacter = [](std::string_view s, std::size_t at) {
+        return at < s.size() && isContinuation(s[at]);
+    };
+    while (from > 0 && (insideACharacter(a, from) || insideACharacter(b, from))) --from;
+    KeyReader left(a, from);
+    KeyReader right(b, from);
+    for (;;) {
+        const int x = left.next();
+        const int y = right.next();
+        if (x != y) return x < y ? -1 : 1;
+        if (x < 0) return 0;
+    }
+}
+
 std::string sortKey(std::string_view name) {
     std::string key;
     key.reserve(name.size());

@@ -87,6 +87,11 @@ std::string sortKey(std::string_view name);
 // one buffer.
 void appendSortKey(std::string& key, std::string_view name);
 
+// The order of the two names' sort keys (negative, 0, positive), as
+// sortKey(a).compare(sortKey(b)), without making them: the keys are read
+// only from the first difference on.
+int compareSortKeys(std::string_view a, std::string_view b);
+
 // A name with its key made once, in the order of nameLess: sorting a long
 // list on these makes one key per name instead of two per comparison.
 struct OrderedName {

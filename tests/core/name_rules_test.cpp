@@ -129,6 +129,22 @@ TEST(NameOrder, IsAStrictOrderOnDistinctNames) {
         }
 }
 
+// The list's order check reads two keys only from where the names differ:
+// it must agree with the keys made whole, for names that differ inside an
+// accented letter, after a shared accent, by case alone, by a letter that
+// spells out as two (æ, œ, ß), by a sign that is no letter, by malformed
+// bytes, or by being a prefix of the other.
+TEST(NameOrder, ComparingKeysInPlaceAgreesWithTheKeysMadeWhole) {
+    const std::vector<std::string> names{
+        "", "a", "A", "à", "À", "á", "ae", "æ", "Æb", "aeb", "oe", "œ", "Œuvre", "Oeuvre", "ss", "ß", "s",
+        "Zoé", "Zoe", "Zoé ", "Zoéa", "Zoê", "Chloé 2", "Chloé 10", "Élise", "Eli", "Elisé", "x€", "x‚", "x",
+        "\xC3", "\xC3" "A", "\xE2\x82", "\xE2\x82\xAC", "a\x80", "a\xFF", "Ÿves", "yves", "Šara", "sara", "1a", "a1"};
+    const auto sign = [](int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };
+    for (const auto& a : names)
+        for (const auto& b : names)
+            EXPECT_EQ(sign(compareSortKeys(a, b)), sign(sortKey(a).compare(sortKey(b)))) << a << " / " << b;
+}
+
 TEST(NameRules, MessagesQuoteAtMostSixtyCharacters) {
     const struct {
         std::string name;
