@@ -380,12 +380,14 @@ std::vector<std::string_view> cutAtBlanks(std::string_view text) {
 }
 
 std::array<std::optional<std::string>, kWrongWordSlots> wrongWords(std::string_view normalisedAnswer,
-                                                                   std::string_view expected) {
+                                                                   std::string_view expected,
+                                                                   Spelling spelling) {
     const std::vector<std::string_view> typed = cutAtBlanks(normalisedAnswer);
     const std::vector<std::string_view> wanted = cutAtBlanks(expected);
     std::array<std::optional<std::string>, kWrongWordSlots> shown;
+    // A word in the other spelling of 1990 is no wrong word when that spelling counts.
     for (std::size_t i = 0; i < kWrongWordSlots && i < typed.size(); ++i)
-        if (i >= wanted.size() || typed[i] != wanted[i]) shown[i] = std::string(typed[i]);
+        if (!sameWordAt(typed[i], wanted, i, spelling)) shown[i] = std::string(typed[i]);
     return shown;
 }
 

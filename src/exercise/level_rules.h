@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exercise/spelling_variants.h"
+
 namespace motavia::exercise {
 
 enum class CategoryRule {
@@ -137,7 +139,8 @@ inline constexpr std::size_t kWrongWordSlots = 5;
 // answer's word there (or the answer has none), else nothing. A position
 // where the pupil wrote no word shows nothing.
 std::array<std::optional<std::string>, kWrongWordSlots> wrongWords(std::string_view normalisedAnswer,
-                                                                   std::string_view expected);
+                                                                   std::string_view expected,
+                                                                   Spelling spelling = Spelling::Exact);
 
 // Every "l' " (lower-case l, apostrophe, blank) becomes "l'"; nothing else changes.
 std::string normaliseAnswer(std::string_view boxText);

@@ -50,7 +50,7 @@ void Series::pressDots() {
     if (m_phase == Phase::WaitingForDots) m_phase = Phase::Answering;
 }
 
-Outcome Series::validate(std::string_view normalisedAnswer) {
+Outcome Series::validate(std::string_view normalisedAnswer, Spelling spelling) {
     if (m_phase != Phase::Answering && m_phase != Phase::SecondChance)
         throw std::logic_error("no answer is expected now");
     ++m_tries;
@@ -58,7 +58,7 @@ Outcome Series::validate(std::string_view normalisedAnswer) {
     if (m_tries == 1)
         m_entries[static_cast<std::size_t>(m_itemNumber - 1)] =
             CompleteEntry{m_current.phrase, std::string(normalisedAnswer), m_current.expected};
-    const bool right = normalisedAnswer == m_current.expected;
+    const bool right = sameAnswer(normalisedAnswer, m_current.expected, spelling);
     if (right) m_score += m_tries == 1 ? 10 : 5;
     if (!right && m_tries == 1) {
         m_phase = Phase::SecondChance;

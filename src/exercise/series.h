@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exercise/spelling_variants.h"
 #include "exercise/word_list.h"
 
 namespace motavia::exercise {
@@ -90,9 +91,10 @@ public:
     // WaitingForDots -> Answering.
     void pressDots();
 
-    // Checks the (already normalised) box text against the expected answer.
-    // Only in Answering or SecondChance.
-    Outcome validate(std::string_view normalisedAnswer);
+    // Checks the (already normalised) box text against the expected answer,
+    // exactly or accepting the other spelling of 1990 (sameAnswer). Only in
+    // Answering or SecondChance.
+    Outcome validate(std::string_view normalisedAnswer, Spelling spelling = Spelling::Exact);
 
     // ItemFinished -> the next item (never after the tenth).
     void next(bool dotsFirst);

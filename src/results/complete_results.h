@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "catalogue/text_file.h"
+#include "exercise/spelling_variants.h"
 
 namespace motavia::results {
 
@@ -24,8 +25,11 @@ struct CompleteRow {
     bool whole = true;     // false: the file ended inside this item
 
     // The first answer was right: exactly the expected text, case and blanks
-    // included. An item cut short by the end of the file is never right.
-    bool right() const { return whole && answer == expected; }
+    // included, or with words in the other spelling of 1990 when `spelling`
+    // accepts it. An item cut short by the end of the file is never right.
+    bool right(exercise::Spelling spelling = exercise::Spelling::Exact) const {
+        return whole && exercise::sameAnswer(answer, expected, spelling);
+    }
     bool operator==(const CompleteRow&) const = default;
 };
 

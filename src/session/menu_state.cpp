@@ -32,6 +32,7 @@ constexpr std::array<std::string_view, kEntryCount> kNames{
     "mnuChangerMotDePasse",
     "mnuApercu",
     "mnuTableauClasse",
+    "mnuOrthographeRectifiée",
 };
 
 // The six entries that read, print or delete results.
@@ -40,10 +41,10 @@ constexpr std::array kResultsEntries{
     Entry::ImpResultatsEleves,   Entry::SupResultElevChoisi, Entry::SuppResultatsEleves,
 };
 
-// The six entries of the Options menu that need the password.
+// The seven entries of the Options menu that need the password.
 constexpr std::array kOptionEntries{
-    Entry::EleveDefaut,      Entry::EnleverEleveDefaut, Entry::BoutonPoints,
-    Entry::BoutonPointsMots, Entry::SeuilEnreg,         Entry::ListesEtendues,
+    Entry::EleveDefaut,      Entry::EnleverEleveDefaut, Entry::BoutonPoints,         Entry::BoutonPointsMots,
+    Entry::SeuilEnreg,       Entry::ListesEtendues,     Entry::OrthographeRectifiee,
 };
 
 constexpr std::array kPupilBound{
@@ -59,8 +60,8 @@ constexpr std::array kClassBound{
 };
 
 constexpr std::array kAlwaysWithPassword{
-    Entry::Changer,    Entry::BoutonPoints,   Entry::BoutonPointsMots,
-    Entry::SeuilEnreg, Entry::ListesEtendues, Entry::ChangerMotDePasse,
+    Entry::Changer,        Entry::BoutonPoints,      Entry::BoutonPointsMots,     Entry::SeuilEnreg,
+    Entry::ListesEtendues, Entry::ChangerMotDePasse, Entry::OrthographeRectifiee,
 };
 
 }  // namespace
@@ -81,6 +82,7 @@ MenuState::MenuState() {
     check(Entry::BoutonPoints, true);
     check(Entry::Seuil90, true);
     check(Entry::ListesEtendues, true);
+    check(Entry::OrthographeRectifiee, true);
     m_threshold = 90;
     m_look = Look{};  // no pupil yet: buttons off, "Suite" hidden, instruction shown
 }
@@ -162,6 +164,13 @@ void MenuState::clickExtendedLists() {
 // A setting of the printouts alone: it needs no password and leaves teacher
 // mode as it is.
 void MenuState::clickPrintPreview() { toggle(Entry::Apercu); }
+
+// A setting of how answers are checked, as the other teacher options: it
+// needs the password and leaves teacher mode.
+void MenuState::clickRectifiedSpelling() {
+    leaveTeacherMode();
+    toggle(Entry::OrthographeRectifiee);
+}
 
 void MenuState::classEntryClicked() { set(Entry::LectResultEleve, false); }
 

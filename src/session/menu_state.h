@@ -39,6 +39,7 @@ enum class Entry : std::size_t {
     ChangerMotDePasse,  // "Changer le mot de passe", open with the rest of teacher mode
     Apercu,             // "Aperçu avant impression": printouts open in a preview first
     TableauClasse,      // "Tableau de la classe": open with the teacher entries when a class is chosen
+    OrthographeRectifiee,  // "Accepter l'orthographe rectifiée (1990)": both spellings count as right
     Count
 };
 
@@ -84,6 +85,7 @@ public:
     bool erasedMode() const { return checked(Entry::BoutonPointsMots); }
     bool extendedLists() const { return checked(Entry::ListesEtendues); }
     bool printPreview() const { return checked(Entry::Apercu); }
+    bool rectifiedSpelling() const { return checked(Entry::OrthographeRectifiee); }
     int threshold() const { return m_threshold; }
 
     // --- start-up ---------------------------------------------------------
@@ -102,6 +104,7 @@ public:
     int clickThreshold(int value);
     void clickExtendedLists();
     void clickPrintPreview();
+    void clickRectifiedSpelling();
 
     // --- classes and pupils -----------------------------------------------
     void classEntryClicked();  // before the class dialog opens

@@ -24,6 +24,7 @@ const std::set<Entry> kTeacherSet{
     Entry::ListesEtendues,
     Entry::ChangerMotDePasse,
     Entry::TableauClasse,
+    Entry::OrthographeRectifiee,
 };
 
 std::set<Entry> enabledEntries(const MenuState& m) {
@@ -58,7 +59,8 @@ MenuState teacherModeWithPupil() {
 TEST(MenuState, StartUpWithoutDefaultPupil) {
     MenuState m;
     EXPECT_EQ(enabledEntries(m), kAlwaysOn);
-    EXPECT_EQ(checkedEntries(m), (std::set{Entry::BoutonPoints, Entry::Seuil90, Entry::ListesEtendues}));
+    EXPECT_EQ(checkedEntries(m), (std::set{Entry::BoutonPoints, Entry::Seuil90, Entry::ListesEtendues,
+                                           Entry::OrthographeRectifiee}));
     EXPECT_EQ(m.look(), (Look{false, false, true, true}));
     EXPECT_EQ(m.threshold(), 90);
     EXPECT_FALSE(m.sounds());
@@ -82,12 +84,12 @@ TEST(MenuState, PasswordEnablesByWhatIsShown) {
         {false,
          false,
          {Entry::Changer, Entry::BoutonPoints, Entry::BoutonPointsMots, Entry::SeuilEnreg,
-          Entry::ListesEtendues, Entry::ChangerMotDePasse}},
+          Entry::ListesEtendues, Entry::ChangerMotDePasse, Entry::OrthographeRectifiee}},
         {false,
          true,
          {Entry::Changer, Entry::BoutonPoints, Entry::BoutonPointsMots, Entry::SeuilEnreg,
-          Entry::ListesEtendues, Entry::ChangerMotDePasse, Entry::LectResultEleves, Entry::ImpResultatsEleves,
-          Entry::SuppResultatsEleves, Entry::TableauClasse}},
+          Entry::ListesEtendues, Entry::ChangerMotDePasse, Entry::OrthographeRectifiee, Entry::LectResultEleves,
+          Entry::ImpResultatsEleves, Entry::SuppResultatsEleves, Entry::TableauClasse}},
         {true, true, kTeacherSet},
     };
     for (const auto& c : cases) {
@@ -110,6 +112,7 @@ TEST(MenuState, TeacherActionsCloseTeacherMode) {
         {"erased mode", [](MenuState& m) { m.clickErasedMode(); }, true},
         {"threshold", [](MenuState& m) { m.clickThreshold(75); }, true},
         {"extended lists", [](MenuState& m) { m.clickExtendedLists(); }, false},
+        {"rectified spelling", [](MenuState& m) { m.clickRectifiedSpelling(); }, true},
         {"default pupil stored", [](MenuState& m) { m.defaultPupilStored(); }, true},
         {"password cancelled", [](MenuState& m) { m.passwordCancelled(); }, true},
         {"word-list editor", [](MenuState& m) { m.wordListEditorOpened(); }, true},
@@ -144,6 +147,18 @@ TEST(MenuState, PupilMenusOnAfterAnOptionEvenWithoutPupil) {
     m.clickDotsButton();
     EXPECT_TRUE(m.enabled(Entry::LectResultEleve));
     EXPECT_TRUE(m.enabled(Entry::LireResComp));
+}
+
+TEST(MenuState, TheRectifiedSpellingIsAcceptedUntilTheTeacherSaysOtherwise) {
+    MenuState m = teacherModeWithPupil();
+    EXPECT_TRUE(m.rectifiedSpelling());
+    m.clickRectifiedSpelling();
+    EXPECT_FALSE(m.rectifiedSpelling());
+    EXPECT_FALSE(m.enabled(Entry::OrthographeRectifiee));  // the password again for the next change
+    m.rightPassword(true, true);
+    m.clickRectifiedSpelling();
+    EXPECT_TRUE(m.rectifiedSpelling());
+    EXPECT_EQ(entryName(Entry::OrthographeRectifiee), "mnuOrthographeRectifiée");
 }
 
 TEST(MenuState, ThresholdChecksExactlyOneEntry) {

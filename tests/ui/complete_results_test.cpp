@@ -140,6 +140,31 @@ TEST_F(CompleteResultsWindowTest, ShowsTheSeriesRightAnswersGreenWrongRed) {
     EXPECT_TRUE(folder.messages.empty());
 }
 
+// An answer the exercise counted in the other spelling of 1990 is shown as
+// right while the option is checked; the file keeps what the pupil typed.
+TEST_F(CompleteResultsWindowTest, AnAnswerInTheOtherSpellingIsRightWhileTheOptionIsChecked) {
+    auto entries = series();
+    entries[0] = {"un événement", "des évènements", "des événements"};
+    ASSERT_EQ(exercise::recordSeries(*motavia::names::PupilName::of("Zoé Martin"), "3", 70, 90, entries,
+                                     {5, 6, 2007})
+                  .outcome,
+              exercise::Recording::Outcome::Recorded);
+    handOver("3");
+    for (const bool accepted : {true, false}) {
+        if (!accepted)
+            session->changeMenus([](session::MenuState& m) {
+                m.rightPassword(true, true);
+                m.clickRectifiedSpelling();
+            });
+        openCompleteResults(*session);
+        ASSERT_NE(window(), nullptr);
+        EXPECT_EQ(str(cell(1)->text()), "des évènements");
+        EXPECT_EQ(ink(cell(1)), accepted ? kGreenText : kRedText) << accepted;
+        EXPECT_EQ(child<QLabel>(window(), u"lblSigne(0)"_s)->accessibleName(), accepted ? u"juste"_s : u"faux"_s);
+        closeWith([](QWidget* w) { w->close(); });
+    }
+}
+
 TEST_F(CompleteResultsWindowTest, GroupNineteenInSmallerType) {
     const struct {
         const char* code;

@@ -110,6 +110,34 @@ struct Exercise : ::testing::Test {
     }
 };
 
+// Both spellings of 1990 count while the teacher's option is checked (as it
+// is at every start); unchecked, the answer must be the list's own spelling.
+// The pupil's own spelling is what the results keep.
+TEST_F(Exercise, TheOtherSpellingOf1990CountsWhileTheOptionIsChecked) {
+    folder.write(u"Fichier3.txt"_s, wordList("singulier", "le maître ", "les ..... ", "les maîtres "));
+    startProgram();
+    QAction* option = start->action(u"mnuOrthographeRectifiée"_s);
+    ASSERT_NE(option, nullptr);
+    EXPECT_EQ(str(option->text()), "Accepter l'orthographe rectifiée (1990)");
+    EXPECT_TRUE(option->isCheckable() && option->isChecked());
+    EXPECT_FALSE(option->isEnabled());  // a teacher's option: the password first
+    QWidget* w = open(u"3"_s);
+    ASSERT_NE(w, nullptr);
+    answer(w, u"les maitres 1"_s);
+    EXPECT_EQ(str(text(w, u"lblNbPoints"_s)), "10");
+    EXPECT_TRUE(child(w, u"cmdSuivant"_s)->isEnabled());
+
+    teacher([](session::MenuState&) {});
+    ASSERT_TRUE(option->isEnabled());
+    option->trigger();
+    EXPECT_FALSE(option->isChecked());
+    EXPECT_FALSE(option->isEnabled());
+    click(w, u"cmdSuivant"_s);
+    answer(w, u"les maitres 2"_s);
+    EXPECT_EQ(str(text(w, u"lblNbPoints"_s)), "10");  // wrong: a second chance
+    EXPECT_TRUE(child<QLabel>(w, u"lblErreur"_s)->isVisible());
+}
+
 TEST_F(Exercise, OpeningShowsTheFirstItemAtOnce) {
     startProgram();
     QWidget* w = open(u"3"_s);

@@ -442,7 +442,9 @@ void ExerciseWindow::onValidate() {
     if (phase != exercise::Phase::Answering && phase != exercise::Phase::SecondChance) return;
     const QString normalised = qs(exercise::normaliseAnswer(utf8(m_box->text())));
     m_box->setText(normalised);
-    switch (m_series->validate(utf8(normalised))) {
+    const exercise::Spelling spelling = m_session.menus().rectifiedSpelling() ? exercise::Spelling::EitherOf1990
+                                                                              : exercise::Spelling::Exact;
+    switch (m_series->validate(utf8(normalised), spelling)) {
         case exercise::Outcome::Right:
             if (m_session.sounds()) playClip(Clip::Answer);
             m_progress->setValue(m_series->score());
@@ -453,7 +455,7 @@ void ExerciseWindow::onValidate() {
     }
     showControls();
     if (m_wrongWords && m_series->phase() == exercise::Phase::SecondChance)
-        m_wrongWords->showWords(exercise::wrongWords(utf8(normalised), m_series->current().expected));
+        m_wrongWords->showWords(exercise::wrongWords(utf8(normalised), m_series->current().expected, spelling));
     if (m_series->phase() == exercise::Phase::SeriesFinished) endSeries();
 }
 

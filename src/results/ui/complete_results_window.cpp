@@ -116,13 +116,17 @@ CompleteResultsWindow::CompleteResultsWindow(Session& session, const QString& pu
         table->setColumnStretch(c, 1);
     }
     const qreal points = page.points;
+    // An answer in the other spelling of 1990 is right, as it was in the exercise.
+    const exercise::Spelling spelling = m_session.menus().rectifiedSpelling() ? exercise::Spelling::EitherOf1990
+                                                                              : exercise::Spelling::Exact;
     for (int r = 0; r < static_cast<int>(results::kCompleteRows); ++r) {
         const auto row = static_cast<std::size_t>(r);
         const bool read = row < page.results.rows.size();
         const results::CompleteRow item = read ? page.results.rows[row] : results::CompleteRow{};
         const QString texts[] = {qs(item.phrase), qs(item.answer), qs(item.expected)};
         const QColor backs[] = {colours::kYellow, kAnswerBack, kExpectedBack};
-        const QColor answerInk = !read ? QColor(Qt::white) : item.right() ? kRightText : kWrongText;
+        const bool right = item.right(spelling);
+        const QColor answerInk = !read ? QColor(Qt::white) : right ? kRightText : kWrongText;
         const QColor inks[] = {colours::kDarkBlue, answerInk, Qt::black};
         for (int c = 0; c < 3; ++c) {
             QLabel* cell =
@@ -134,11 +138,11 @@ CompleteResultsWindow::CompleteResultsWindow(Session& session, const QString& pu
             table->addWidget(cell, r + 1, c);
         }
         // Right or wrong is also said by a sign, not by the colour alone.
-        const QString sign = !read ? QString() : item.right() ? u"\u2713"_s : u"\u2717"_s;
+        const QString sign = !read ? QString() : right ? u"\u2713"_s : u"\u2717"_s;
         QLabel* mark = makeText(this, u"lblSigne(%1)"_s.arg(r), sign, points, true, kAnswerBack, answerInk);
         mark->setAlignment(Qt::AlignCenter);
         mark->setMinimumWidth(32);
-        const QString verdict = !read ? QString() : item.right() ? u"juste"_s : u"faux"_s;
+        const QString verdict = !read ? QString() : right ? u"juste"_s : u"faux"_s;
         mark->setAccessibleName(verdict);
         mark->setToolTip(verdict);
         table->addWidget(mark, r + 1, 3);

@@ -112,6 +112,7 @@ constexpr MenuLine kMenuBar[] = {
     {2, u"mnuSeuil70", u"70"},
     {1, u"mnuSép8", u"-"},
     {1, u"mnuListesEtendues", u"Pouvoir visualiser les listes étendues sur certaines pages de Règles"},
+    {1, u"mnuOrthographeRectifiée", u"Accepter l'orthographe rectifiée (1990)"},
     {1, u"mnuSép10", u"-"},
     {1, u"mnuApercu", u"Aperçu avant impression"},
     {0, u"mnuMDP", u"MDP"},
@@ -184,7 +185,7 @@ void StartWindow::buildMenus() {
     for (const char16_t* name :
          {u"mnuSons", u"mnuChanger", u"mnuLireResComp", u"mnuImpResComp", u"mnuBoutonPoints",
           u"mnuBoutonPointsMots", u"mnuSeuil95", u"mnuSeuil90", u"mnuSeuil85", u"mnuSeuil80", u"mnuSeuil75",
-          u"mnuSeuil70", u"mnuListesEtendues", u"mnuApercu"})
+          u"mnuSeuil70", u"mnuListesEtendues", u"mnuOrthographeRectifiée", u"mnuApercu"})
         m_actions.value(QString::fromUtf16(name))->setCheckable(true);
 
     connect(m_actions.value(u"mnuQuitter"_s), &QAction::triggered, this, &QWidget::close);
@@ -198,6 +199,8 @@ void StartWindow::buildMenus() {
             [this] { onSettingClicked(session::Entry::ListesEtendues); });
     connect(m_actions.value(u"mnuApercu"_s), &QAction::triggered, this,
             [this] { onSettingClicked(session::Entry::Apercu); });
+    connect(m_actions.value(u"mnuOrthographeRectifiée"_s), &QAction::triggered, this,
+            [this] { onSettingClicked(session::Entry::OrthographeRectifiee); });
     for (int value : session::kThresholds) {
         QAction* a = m_actions.value(qs(session::entryName(*session::thresholdEntry(value))));
         connect(a, &QAction::triggered, this, [this, value] { onThresholdClicked(value); });
@@ -367,6 +370,7 @@ void StartWindow::onSettingClicked(session::Entry entry) {
             case session::Entry::BoutonPointsMots: m.clickErasedMode(); break;
             case session::Entry::ListesEtendues: m.clickExtendedLists(); break;
             case session::Entry::Apercu: m.clickPrintPreview(); break;
+            case session::Entry::OrthographeRectifiee: m.clickRectifiedSpelling(); break;
             default: break;
         }
     });
