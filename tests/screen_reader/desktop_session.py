@@ -114,15 +114,15 @@ class DesktopSession:
             "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
             "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
             "LANG": "fr_FR.UTF-8" if self._has_french_locale() else "C.UTF-8",
+            # Orca's and the toolkits' settings live in memory, not in a dconf database.
             "GSETTINGS_BACKEND": "memory",
-            "NO_AT_BRIDGE": "0",
         }
         for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
             if name in os.environ:
                 self.env[name] = os.environ[name]
         # Sound goes nowhere: the speech server plays into ALSA's null device.
         with open(os.path.join(self.home, ".asoundrc"), "w") as f:
-            f.write("pcm.!default { type null }\nctl.!default { type hw card 0 }\n")
+            f.write("pcm.!default { type null }\n")
 
         # The X server, on the first free display (it writes its number).
         read_end, write_end = os.pipe()

@@ -60,7 +60,7 @@ class SpeechLog:
     def set_mark(self):
         self.mark = len(self.lines())
 
-    def wait_said(self, *phrases, seconds=15):
+    def wait_said(self, session, *phrases, seconds=15):
         """Waits until every phrase has been said since the mark."""
         def all_said():
             said = self.since_mark()
@@ -69,7 +69,7 @@ class SpeechLog:
             wait_for(all_said, seconds, "")
         except TimeoutError:
             fail("Orca n'a pas dit " + " / ".join("« %s »" % p for p in phrases) + " ; il a dit :\n  " +
-                 "\n  ".join(self.since_mark()))
+                 "\n  ".join(self.since_mark()) + "\n-- le programme a écrit :\n" + session.log_of("motavia"))
 
 
 def start_orca(session):
@@ -105,12 +105,12 @@ def check_speech(program):
                 session.type_text(text)
             if keys:
                 session.keys(*keys)
-            log.wait_said(*expect)
+            log.wait_said(session, *expect)
             transcript.extend(log.since_mark())
 
         log.set_mark()
-        session.start_program()
-        log.wait_said(START_TITLE, seconds=30)
+        program_process = session.start_program()
+        log.wait_said(session, START_TITLE, seconds=30)
         # The focus is on level 1's button: Space opens the exercise.
         item = "GN de départ : %s, masculin. À écrire : féminin." % PHRASE
         step(["space"], expect=[EXERCISE_TITLE, "Ta réponse", item, INSTRUCTION])
@@ -130,6 +130,8 @@ def check_speech(program):
             said = ("Bonne réponse ! La série est finie : ton score est de 90 sur 100." if number == 10 else
                     "Bonne réponse ! Ton score : %d sur 100." % score)
             step(["Return"], text="cette", expect=[said])
+        if program_process.poll() is not None:
+            fail("le programme s'est arrêté (code %s) :\n%s" % (program_process.returncode, session.log_of("motavia")))
 
         if os.environ.get("MOTAVIA_SHOW_SPEECH"):
             print("\n".join(transcript))

@@ -34,11 +34,12 @@ public:
     double next() override { return 0.0; }
 };
 
-// Fifty times the same item of level 3.
-QByteArray fiftyCats() {
+// Fifty times the same item: level 3's, or a sentence level's.
+QByteArray fiftyCats(const std::string& category = "singulier", const std::string& phrase = "le chat",
+                     const std::string& answerTemplate = "les .....",
+                     const std::string& expected = "les chats") {
     std::vector<std::string> lines{"Écris le groupe nominal au pluriel."};
-    for (int n = 1; n <= 50; ++n)
-        lines.insert(lines.end(), {"", "singulier", "le chat", "les .....", "les chats"});
+    for (int n = 1; n <= 50; ++n) lines.insert(lines.end(), {"", category, phrase, answerTemplate, expected});
     return crlf(lines);
 }
 
@@ -71,9 +72,9 @@ struct SpokenSeries : ::testing::Test {
         session.reset();
         ExerciseWindow::randomFactory() = nullptr;
     }
-    void openLevel3() {
-        openExerciseWindow(*session, u"3"_s);
-        window = openWindow(u"frmNiveau3"_s);
+    void openLevel3(const QString& code = u"3"_s) {
+        openExerciseWindow(*session, code);
+        window = openWindow(u"frmNiveau"_s + code);
         ASSERT_NE(window, nullptr);
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -114,6 +115,20 @@ TEST_F(SpokenSeries, EnterTakesTheSeriesOnWithTheFocusInTheAnswerBox) {
     EXPECT_EQ(said(), "Tu t'es encore trompé. La bonne réponse est : les chats.");
     EXPECT_EQ(str(box()->text()), "les chats");
     EXPECT_EQ(window->focusWidget(), box());
+}
+
+// The sentence levels meet a first miss with the words found wrong.
+TEST_F(SpokenSeries, ASentenceLevelSaysTheWrongWords) {
+    folder.write(u"Fichier18J.txt"_s,
+                 fiftyCats("masculin", "un petit chat", "..... ..... .....", "une petite chatte"));
+    openLevel3(u"18J"_s);
+    answerWithEnter(u"une petit chate"_s);
+    EXPECT_EQ(said(), "Tu t'es trompé. Mots faux : petit, chate.");
+    EXPECT_EQ(window->focusWidget(), box());
+    QTest::keyClick(box(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box(), u"une petite chatte"_s);
+    enter();
+    EXPECT_EQ(said(), "Bonne réponse ! Ton score : 5 sur 100.");
 }
 
 TEST_F(SpokenSeries, TheEndOfTheSeriesSaysTheScoreFromFermer) {
