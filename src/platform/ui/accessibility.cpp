@@ -24,8 +24,9 @@ public:
     }
 };
 
-// The program's own top-level windows; menus, tool tips and pop-ups keep
-// what Qt gives them, and so does the main window.
+// The program's own top-level windows, and its announcers (notifications);
+// menus, tool tips and pop-ups keep what Qt gives them, and so does the main
+// window.
 QAccessibleInterface* windowFactory(const QString&, QObject* object) {
     if (auto* announcer = qobject_cast<Announcer*>(object))
         return new QAccessibleWidget(announcer, QAccessible::Notification);
