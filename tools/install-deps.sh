@@ -22,6 +22,10 @@ if [ "${1:-}" = --tests ]; then
     packages+=(
         desktop-file-utils appstream  # the installed-program test validates the menu entry and AppStream data
         samba smbclient smbnetfs      # the shared-folder test: a private Samba server and two FUSE mounts
+        # the screen-reader tests: a private desktop (X server, window manager, D-Bus, the
+        # accessibility bus), the Orca screen reader and a speech server, keys typed by xdotool
+        xvfb openbox x11-utils xdotool dbus-daemon dbus-bin dbus-x11 at-spi2-core python3-pyatspi
+        orca speech-dispatcher speech-dispatcher-espeak-ng
     )
 fi
 

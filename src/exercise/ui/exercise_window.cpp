@@ -12,9 +12,11 @@
 #include "catalogue/status_text.h"
 #include "exercise/controls.h"
 #include "exercise/results_record.h"
+#include "exercise/spoken_feedback.h"
 #include "exercise/ui/feedback_sequence.h"
 #include "exercise/ui/feedback_windows.h"
 #include "exercise/ui/wrong_word_panel.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/look.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/shape.h"
@@ -254,9 +256,14 @@ void ExerciseWindow::buildControls() {
     m_box->setAlignment(Qt::AlignCenter);
     m_box->setGeometry(kMiddleLeft, 240, kMiddleWidth, 76);
     m_box->setValidator(new AnswerValidator(m_box));
+    // Enter in the answer box takes the series one step on: the dots, the
+    // validation, then the next item, so that a pupil who does not see the
+    // buttons goes through a series with the keyboard alone.
+    connect(m_box, &QLineEdit::returnPressed, this, &ExerciseWindow::onEnter);
     connect(m_box, &QLineEdit::inputRejected, this, [this] {
         QToolTip::showText(m_box->mapToGlobal(QPoint(0, m_box->height())), kRefusedCharacter, m_box);
     });
+    m_announcer = new Announcer(this, u"annonce"_s);
     if (sentences) {
         m_wrongWords = new WrongWordPanel(this);
         m_wrongWords->setGeometry(kMiddleLeft - 8, kPanelTop, kMiddleWidth + 16, kPanelHeight);
@@ -391,10 +398,6 @@ void ExerciseWindow::showItem() {
         exercise::categoryTexts(m_level.category, item.category, item.targetLabel);
     m_label1->setText(qs(texts.label1));
     m_label2->setText(qs(texts.label2));
-    // What to write, for a screen reader: the instruction and the change asked
-    // (never the starting phrase itself, which the erased mode hides).
-    m_box->setAccessibleDescription(m_instruction % u" ("_s % qs(texts.label1) % u" → "_s % qs(texts.label2) %
-                                    u")"_s);
     const QString phrase = qs(item.phrase);
     const QString answerTemplate = qs(item.answerTemplate);
     const int points = fittingPoints({phrase, answerTemplate, qs(item.expected)}, kMiddleWidth - 12);
@@ -420,6 +423,39 @@ void ExerciseWindow::showItem() {
     m_next->move(kRightColumn,
                  (dotsShown ? places.suivantWithDots : places.suivantWithoutDots) / kTwipsPerPixel);
     showControls();
+    describeItem();
+    // The focus goes back to the answer box, where a screen reader reads the
+    // item; one that was there already hears the new item at once.
+    const bool boxHadFocus = m_box->hasFocus();
+    m_box->setFocus(Qt::OtherFocusReason);
+    if (boxHadFocus) m_announcer->say(m_box->accessibleDescription());
+}
+
+// The item for a screen reader, said when the answer box gets the focus, or
+// at once when it has it already: the starting phrase while it is shown, its
+// class, the class to write and the instruction.
+void ExerciseWindow::describeItem() {
+    const exercise::Item& item = m_series->current();
+    m_box->setAccessibleDescription(qs(exercise::spokenItem(
+        item.phrase, m_phrase->isVisibleTo(this),
+        exercise::categoryTexts(m_level.category, item.category, item.targetLabel), utf8(m_instruction))));
+}
+
+// The focus in the answer box (where Enter goes on), then `text` said.
+void ExerciseWindow::sayInBox(const QString& text) {
+    m_box->setFocus(Qt::OtherFocusReason);
+    m_announcer->say(text);
+}
+
+void ExerciseWindow::onEnter() {
+    switch (m_series->phase()) {
+        case exercise::Phase::WaitingForDots: onDots(); break;
+        case exercise::Phase::Answering:
+        case exercise::Phase::SecondChance: onValidate(); break;
+        case exercise::Phase::ItemFinished: onNext(); break;
+        case exercise::Phase::SeriesFinished:
+        case exercise::Phase::WaitingForPupil: break;
+    }
 }
 
 void ExerciseWindow::onDots() {
@@ -428,6 +464,7 @@ void ExerciseWindow::onDots() {
     const exercise::DotsEdit edit = exercise::applyDots(m_level.dots, utf8(m_box->text()));
     m_box->setText(qs(edit.text));
     showControls();  // in the erased mode the starting phrase goes: the pupil writes from memory
+    if (!m_phrase->isVisibleTo(this)) describeItem();  // nor does a screen reader say it again
     m_box->setFocus(Qt::OtherFocusReason);
     const int length = static_cast<int>(m_box->text().size());
     switch (edit.caret) {
@@ -441,10 +478,12 @@ void ExerciseWindow::onValidate() {
     const exercise::Phase phase = m_series->phase();
     if (phase != exercise::Phase::Answering && phase != exercise::Phase::SecondChance) return;
     const QString normalised = qs(exercise::normaliseAnswer(utf8(m_box->text())));
-    m_box->setText(normalised);
+    // Set only when it changes: a screen reader reads out every new text.
+    if (normalised != m_box->text()) m_box->setText(normalised);
     const exercise::Spelling spelling = m_session.menus().rectifiedSpelling() ? exercise::Spelling::EitherOf1990
                                                                               : exercise::Spelling::Exact;
-    switch (m_series->validate(utf8(normalised), spelling)) {
+    const exercise::Outcome outcome = m_series->validate(utf8(normalised), spelling);
+    switch (outcome) {
         case exercise::Outcome::Right:
             if (m_session.sounds()) playClip(Clip::Answer);
             m_progress->setValue(m_series->score());
@@ -454,9 +493,19 @@ void ExerciseWindow::onValidate() {
         case exercise::Outcome::WrongTwice: m_box->setText(qs(m_series->current().expected)); break;
     }
     showControls();
-    if (m_wrongWords && m_series->phase() == exercise::Phase::SecondChance)
-        m_wrongWords->showWords(exercise::wrongWords(utf8(normalised), m_series->current().expected, spelling));
-    if (m_series->phase() == exercise::Phase::SeriesFinished) endSeries();
+    std::string firstMiss = m_error ? utf8(m_error->text()) : std::string();
+    if (m_wrongWords && m_series->phase() == exercise::Phase::SecondChance) {
+        const auto words = exercise::wrongWords(utf8(normalised), m_series->current().expected, spelling);
+        m_wrongWords->showWords(words);
+        firstMiss = exercise::spokenWrongWords(words);
+    }
+    if (m_series->phase() == exercise::Phase::SeriesFinished) {
+        endSeries(outcome);
+        return;
+    }
+    // The verdict in words, as the screen shows it by colours and messages.
+    sayInBox(
+        qs(exercise::spokenVerdict(outcome, firstMiss, m_series->current().expected, m_series->score())));
 }
 
 // What Label1 says of the current item's starting phrase.
@@ -484,8 +533,13 @@ void ExerciseWindow::onNext() {
     showItem();
 }
 
-void ExerciseWindow::endSeries() {
+void ExerciseWindow::endSeries(exercise::Outcome lastOutcome) {
     record();
+    // The answer box may be gone: "Fermer" takes the focus, and the last
+    // verdict and the score are said.
+    m_close->setFocus(Qt::OtherFocusReason);
+    m_announcer->say(
+        qs(exercise::spokenSeriesEnd(lastOutcome, m_series->current().expected, m_series->score())));
     if (exercise::feedbackFor(m_series->score()) == exercise::Feedback::Bravo)
         m_bravo->start();
     else

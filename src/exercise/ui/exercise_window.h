@@ -25,6 +25,7 @@ class Session;
 class ShapeFrame;
 class WrongWordPanel;
 class FeedbackSequence;
+class Announcer;
 
 // Shows the exercise window of a visible level code, or brings it to the
 // front when it is open. Returns nullptr when the level cannot open (its
@@ -67,14 +68,17 @@ private:
     void showItem();
     // Every control as the moment of the series wants it (exercise/controls.h).
     void showControls();
+    void describeItem();
+    void sayInBox(const QString& text);
 
     void onDots();
     void onValidate();
     void onHelp();
     void onNext();
+    void onEnter();
     void onOtherPupil();
     void onRestart();
-    void endSeries();
+    void endSeries(exercise::Outcome lastOutcome);
     // The pupil whose series this window records: the session's, except
     // while "Autre élève" waits for a choice (then nobody).
     QString recordedPupil() const;
@@ -124,6 +128,7 @@ private:
     QPushButton* m_restart = nullptr;
     QPushButton* m_otherPupil = nullptr;
     QPushButton* m_close = nullptr;
+    Announcer* m_announcer = nullptr;     // what a screen reader is told
     FeedbackSequence* m_bravo = nullptr;  // "Timer1"
     FeedbackSequence* m_end = nullptr;    // "Timer4"
 };

@@ -24,9 +24,12 @@ public:
     }
 };
 
-// The program's own top-level windows; menus, tool tips and pop-ups keep
-// what Qt gives them, and so does the main window.
+// The program's own top-level windows, and its announcers (notifications);
+// menus, tool tips and pop-ups keep what Qt gives them, and so does the main
+// window.
 QAccessibleInterface* windowFactory(const QString&, QObject* object) {
+    if (auto* announcer = qobject_cast<Announcer*>(object))
+        return new QAccessibleWidget(announcer, QAccessible::Notification);
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget || !widget->isWindow() || qobject_cast<QMenu*>(widget) || qobject_cast<QMainWindow*>(widget))
         return nullptr;
@@ -37,6 +40,20 @@ QAccessibleInterface* windowFactory(const QString&, QObject* object) {
 }
 
 }  // namespace
+
+Announcer::Announcer(QWidget* parent, const QString& objectName) : QWidget(parent) {
+    setObjectName(objectName);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 0, 0);
+    hide();
+}
+
+void Announcer::say(const QString& text) {
+    hide();
+    setAccessibleName(text);
+    show();
+}
 
 void installAccessibility() {
     static const bool installed = [] {

@@ -1,0 +1,198 @@
+// A series as a pupil who does not see the screen goes through it: Enter
+// alone takes it from item to item with the focus in the answer box, and the
+// screen reader is told the item, each verdict and the final score.
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "exercise/ui/exercise_window.h"
+#include "exercise/ui/feedback_windows.h"
+#include "platform/ui/accessibility.h"
+#include "session/ui/session.h"
+#include "start/ui/start_window.h"
+#include "ui_fixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace motavia::ui {
+namespace {
+
+using motavia::testing::child;
+using motavia::testing::crlf;
+using motavia::testing::openWindow;
+using motavia::testing::str;
+using motavia::testing::wired;
+using motavia::testing::WorkingFolder;
+
+class AlwaysTheFirstItem : public exercise::RandomSource {
+public:
+    double next() override { return 0.0; }
+};
+
+// Fifty times the same item: level 3's, or a sentence level's.
+QByteArray fiftyCats(const std::string& category = "singulier", const std::string& phrase = "le chat",
+                     const std::string& answerTemplate = "les .....",
+                     const std::string& expected = "les chats") {
+    std::vector<std::string> lines{"Écris le groupe nominal au pluriel."};
+    for (int n = 1; n <= 50; ++n) lines.insert(lines.end(), {"", category, phrase, answerTemplate, expected});
+    return crlf(lines);
+}
+
+// The texts as a screen reader gets them, with their narrow no-break spaces
+// written as plain blanks.
+std::string spoken(const QString& s) {
+    QString plain = s;
+    plain.replace(QChar(0x202F), u' ');
+    return str(plain);
+}
+
+struct SpokenSeries : ::testing::Test {
+    WorkingFolder folder;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<StartWindow> start;
+    QWidget* window = nullptr;
+
+    void SetUp() override {
+        ExerciseWindow::randomFactory() = [] { return std::make_unique<AlwaysTheFirstItem>(); };
+        folder.write(u"DEFAUT.txt"_s, "CM1\r\nZo\xE9\r\n");
+        folder.write(u"Fichier3.txt"_s, fiftyCats());
+        session = std::make_unique<Session>();
+        start = std::make_unique<StartWindow>(wired(*session));
+        start->show();
+    }
+    void TearDown() override {
+        closeBravo(session->windows());
+        closeEnd(session->windows());
+        start.reset();
+        session.reset();
+        ExerciseWindow::randomFactory() = nullptr;
+    }
+    void openLevel3(const QString& code = u"3"_s) {
+        openExerciseWindow(*session, code);
+        window = openWindow(u"frmNiveau"_s + code);
+        ASSERT_NE(window, nullptr);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    QLineEdit* box() const { return child<QLineEdit>(window, u"txtMotFin"_s); }
+    std::string said() const { return spoken(child<Announcer>(window, u"annonce"_s)->said()); }
+    void enter() { QTest::keyClick(box(), Qt::Key_Return); }
+    // Enter for the dots, the pupil's words after the template's, Enter.
+    void answerWithEnter(const QString& typed) {
+        enter();
+        ASSERT_FALSE(box()->isReadOnly());
+        QTest::keyClicks(box(), typed);
+        enter();
+    }
+};
+
+TEST_F(SpokenSeries, EnterTakesTheSeriesOnWithTheFocusInTheAnswerBox) {
+    openLevel3();
+    EXPECT_EQ(window->focusWidget(), box());
+    EXPECT_TRUE(box()->isReadOnly());  // the dots button comes first
+
+    answerWithEnter(u"chats"_s);
+    EXPECT_EQ(str(child<QLabel>(window, u"lblNbPoints"_s)->text()), "10");
+    EXPECT_EQ(said(), "Bonne réponse ! Ton score : 10 sur 100.");
+    EXPECT_EQ(window->focusWidget(), box());
+
+    enter();  // the next item, the focus still in the box
+    EXPECT_EQ(str(child<QLabel>(window, u"lblNbEssais"_s)->text()), "2");
+    EXPECT_EQ(str(box()->text()), "les .....");
+    EXPECT_EQ(window->focusWidget(), box());
+    EXPECT_EQ(said(),
+              "GN de départ : le chat, singulier. À écrire : pluriel. Écris le groupe nominal au pluriel.");
+
+    answerWithEnter(u"chat"_s);
+    EXPECT_EQ(said(), "Tu t'es trompé ! Tu peux cliquer sur Aide avant de corriger ta réponse.");
+    EXPECT_FALSE(box()->isReadOnly());  // the second chance is typed in the same box
+    enter();
+    EXPECT_EQ(said(), "Tu t'es encore trompé. La bonne réponse est : les chats.");
+    EXPECT_EQ(str(box()->text()), "les chats");
+    EXPECT_EQ(window->focusWidget(), box());
+}
+
+// The sentence levels meet a first miss with the words found wrong.
+TEST_F(SpokenSeries, ASentenceLevelSaysTheWrongWords) {
+    folder.write(u"Fichier18J.txt"_s,
+                 fiftyCats("masculin", "un petit chat", "..... ..... .....", "une petite chatte"));
+    openLevel3(u"18J"_s);
+    answerWithEnter(u"une petit chate"_s);
+    EXPECT_EQ(said(), "Tu t'es trompé. Mots faux : petit, chate.");
+    EXPECT_EQ(window->focusWidget(), box());
+    QTest::keyClick(box(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box(), u"une petite chatte"_s);
+    enter();
+    EXPECT_EQ(said(), "Bonne réponse ! Ton score : 5 sur 100.");
+}
+
+TEST_F(SpokenSeries, TheEndOfTheSeriesSaysTheScoreFromFermer) {
+    openLevel3();
+    for (int n = 1; n <= 10; ++n) {
+        answerWithEnter(n == 4 ? u"chien"_s : u"chats"_s);
+        if (n == 4) enter();  // wrong twice
+        if (n < 10) enter();
+    }
+    EXPECT_EQ(said(), "Bonne réponse ! La série est finie : ton score est de 90 sur 100.");
+    auto* close = child<QPushButton>(window, u"cmdFermer"_s);
+    EXPECT_EQ(window->focusWidget(), close);
+    EXPECT_TRUE(folder.read(u"Zoé.txt"_s).startsWith("   3         90"));
+}
+
+TEST_F(SpokenSeries, TheLastItemWrongTwiceSaysTheAnswerAndTheScore) {
+    openLevel3();
+    for (int n = 1; n <= 9; ++n) {
+        answerWithEnter(u"chats"_s);
+        enter();
+    }
+    answerWithEnter(u"chat"_s);
+    enter();
+    EXPECT_EQ(said(),
+              "Tu t'es encore trompé. La bonne réponse est : les chats. La série est finie : ton score est "
+              "de 90 sur 100.");
+    enter();  // nothing more to do in this series
+    EXPECT_EQ(str(child<QLabel>(window, u"lblNbEssais"_s)->text()), "10");
+}
+
+TEST_F(SpokenSeries, TheAnswerBoxIsNamedDescribesTheItemAndIsATabStop) {
+    session->changeMenus([](session::MenuState& m) {
+        m.rightPassword(true, true);
+        m.clickErasedMode();
+    });
+    openLevel3();
+    EXPECT_EQ(str(box()->accessibleName()), "Ta réponse");
+    EXPECT_EQ(spoken(box()->accessibleDescription()),
+              "GN de départ : le chat, singulier. À écrire : pluriel. Écris le groupe nominal au pluriel.");
+    enter();  // the dots: in the erased mode the starting phrase goes, from the screen and from what is said
+    EXPECT_EQ(spoken(box()->accessibleDescription()),
+              "À écrire : pluriel. Écris le groupe nominal au pluriel.");
+
+    // Tab comes round to the answer box from the buttons.
+    child<QPushButton>(window, u"cmdValider"_s)->setFocus();
+    for (int i = 0; i < 20 && window->focusWidget() != box(); ++i)
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget(), box());
+}
+
+// A screen reader knows the announcer as a notification whose name is what
+// it says, and hears it when it comes on screen.
+TEST_F(SpokenSeries, TheAnnouncerIsANotificationShownWithEachMessage) {
+    openLevel3();
+    auto* announcer = child<Announcer>(window, u"annonce"_s);
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(announcer);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->role(), QAccessible::Notification);
+    answerWithEnter(u"chats"_s);
+    EXPECT_TRUE(announcer->isVisible());
+    EXPECT_EQ(spoken(node->text(QAccessible::Name)), "Bonne réponse ! Ton score : 10 sur 100.");
+    EXPECT_EQ(announcer->size(), QSize(0, 0));  // nothing of it on screen
+    EXPECT_EQ(announcer->focusPolicy(), Qt::NoFocus);
+}
+
+}  // namespace
+}  // namespace motavia::ui
