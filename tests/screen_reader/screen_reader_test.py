@@ -114,22 +114,27 @@ def check_speech(program):
         # The focus is on level 1's button: Space opens the exercise.
         item = "GN de départ : %s, masculin. À écrire : féminin." % PHRASE
         step(["space"], expect=[EXERCISE_TITLE, "Ta réponse", item, INSTRUCTION])
-        # Item 1, right: Enter takes the dots away, the pupil types, Enter validates.
-        step(["Return"], expect=["musicienne"])
-        step(["Return"], text="cette", expect=["Bonne réponse ! Ton score : 10 sur 100."])
-        # Item 2, wrong twice; Enter brings it with the focus in the answer box.
-        step(["Return"], expect=[item])
-        step(["Return"], expect=["musicienne"])
-        step(["Return"], text="la", expect=["Tu t'es trompé ! Tu peux cliquer sur Aide"])
-        step(["Return"], expect=["Tu t'es encore trompé. La bonne réponse est : %s." % EXPECTED])
+        # The keyboard alone (Enter in the answer box does not validate): Tab
+        # and Space for the dots button, whose caption has no shortcut
+        # letter; Alt and the underlined letter for "Valider" and "Suivant".
+        dots, validate, following = ["Tab", "space"], ["alt+v"], ["alt+s"]
+        # Item 1, right: the dots go (the focus comes back to the answer box,
+        # which Orca names), the pupil types, and validates.
+        step(dots, expect=["Ta réponse"])
+        step(validate, text="cette", expect=["Bonne réponse ! Ton score : 10 sur 100."])
+        # Item 2, wrong twice; it comes with the focus in the answer box.
+        step(following, expect=[item])
+        step(dots, expect=["Ta réponse"])
+        step(validate, text="la", expect=["Tu t'es trompé ! Tu peux cliquer sur Aide"])
+        step(validate, expect=["Tu t'es encore trompé. La bonne réponse est : %s." % EXPECTED])
         # Items 3 to 10, right: the series ends at 90 out of 100.
         for number in range(3, 11):
-            step(["Return"], expect=[item])
-            step(["Return"], expect=["musicienne"])
+            step(following, expect=[item])
+            step(dots, expect=["Ta réponse"])
             score = 10 * (number - 1)
             said = ("Bonne réponse ! La série est finie : ton score est de 90 sur 100." if number == 10 else
                     "Bonne réponse ! Ton score : %d sur 100." % score)
-            step(["Return"], text="cette", expect=[said])
+            step(validate, text="cette", expect=[said])
         if program_process.poll() is not None:
             fail("le programme s'est arrêté (code %s) :\n%s" % (program_process.returncode, session.log_of("motavia")))
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -81,37 +82,61 @@ struct SpokenSeries : ::testing::Test {
     }
     QLineEdit* box() const { return child<QLineEdit>(window, u"txtMotFin"_s); }
     std::string said() const { return spoken(child<Announcer>(window, u"annonce"_s)->said()); }
-    void enter() { QTest::keyClick(box(), Qt::Key_Return); }
-    // Enter for the dots, the pupil's words after the template's, Enter.
-    void answerWithEnter(const QString& typed) {
-        enter();
+    // Alt and the underlined letter of a button, as a pupil without a mouse
+    // presses it (sent to the window as the system would, so that it goes
+    // through the shortcuts); the button answers once it has shown itself
+    // pressed.
+    void press(const QString& button, Qt::Key letter) {
+        QSignalSpy clicked(child<QPushButton>(window, button), &QAbstractButton::clicked);
+        QTest::keyClick(window->windowHandle(), letter, Qt::AltModifier);
+        ASSERT_TRUE(!clicked.isEmpty() || clicked.wait(5000)) << str(button);
+    }
+    // The dots button's caption has no shortcut letter: Tab from the answer
+    // box reaches it, and Space presses it.
+    void dots() {
+        QTest::keyClick(box(), Qt::Key_Tab);
+        auto* button = child<QPushButton>(window, u"cmdEffacer"_s);
+        ASSERT_EQ(window->focusWidget(), button);
+        QTest::keyClick(button, Qt::Key_Space);
+    }
+    void validate() { press(u"cmdValider"_s, Qt::Key_V); }
+    void nextItem() { press(u"cmdSuivant"_s, Qt::Key_S); }
+    // The dots, the pupil's words after the template's, "Valider".
+    void answerWithKeys(const QString& typed) {
+        dots();
         ASSERT_FALSE(box()->isReadOnly());
         QTest::keyClicks(box(), typed);
-        enter();
+        validate();
     }
 };
 
-TEST_F(SpokenSeries, EnterTakesTheSeriesOnWithTheFocusInTheAnswerBox) {
+TEST_F(SpokenSeries, TheKeyboardTakesTheSeriesOnWithTheFocusInTheAnswerBox) {
     openLevel3();
     EXPECT_EQ(window->focusWidget(), box());
     EXPECT_TRUE(box()->isReadOnly());  // the dots button comes first
 
-    answerWithEnter(u"chats"_s);
+    // Enter in the answer box does not validate: "Valider" does, with Alt+V.
+    dots();
+    QTest::keyClicks(box(), u"chats"_s);
+    QTest::keyClick(box(), Qt::Key_Return);
+    EXPECT_TRUE(child<QLabel>(window, u"lblNbPoints"_s)->text().isEmpty());
+    validate();
     EXPECT_EQ(str(child<QLabel>(window, u"lblNbPoints"_s)->text()), "10");
     EXPECT_EQ(said(), "Bonne réponse ! Ton score : 10 sur 100.");
     EXPECT_EQ(window->focusWidget(), box());
 
-    enter();  // the next item, the focus still in the box
+    nextItem();  // the next item, the focus back in the box
     EXPECT_EQ(str(child<QLabel>(window, u"lblNbEssais"_s)->text()), "2");
     EXPECT_EQ(str(box()->text()), "les .....");
     EXPECT_EQ(window->focusWidget(), box());
     EXPECT_EQ(said(),
               "GN de départ : le chat, singulier. À écrire : pluriel. Écris le groupe nominal au pluriel.");
 
-    answerWithEnter(u"chat"_s);
+    answerWithKeys(u"chat"_s);
     EXPECT_EQ(said(), "Tu t'es trompé ! Tu peux cliquer sur Aide avant de corriger ta réponse.");
     EXPECT_FALSE(box()->isReadOnly());  // the second chance is typed in the same box
-    enter();
+    EXPECT_EQ(window->focusWidget(), box());
+    validate();
     EXPECT_EQ(said(), "Tu t'es encore trompé. La bonne réponse est : les chats.");
     EXPECT_EQ(str(box()->text()), "les chats");
     EXPECT_EQ(window->focusWidget(), box());
@@ -122,21 +147,21 @@ TEST_F(SpokenSeries, ASentenceLevelSaysTheWrongWords) {
     folder.write(u"Fichier18J.txt"_s,
                  fiftyCats("masculin", "un petit chat", "..... ..... .....", "une petite chatte"));
     openLevel3(u"18J"_s);
-    answerWithEnter(u"une petit chate"_s);
+    answerWithKeys(u"une petit chate"_s);
     EXPECT_EQ(said(), "Tu t'es trompé. Mots faux : petit, chate.");
     EXPECT_EQ(window->focusWidget(), box());
     QTest::keyClick(box(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(box(), u"une petite chatte"_s);
-    enter();
+    validate();
     EXPECT_EQ(said(), "Bonne réponse ! Ton score : 5 sur 100.");
 }
 
 TEST_F(SpokenSeries, TheEndOfTheSeriesSaysTheScoreFromFermer) {
     openLevel3();
     for (int n = 1; n <= 10; ++n) {
-        answerWithEnter(n == 4 ? u"chien"_s : u"chats"_s);
-        if (n == 4) enter();  // wrong twice
-        if (n < 10) enter();
+        answerWithKeys(n == 4 ? u"chien"_s : u"chats"_s);
+        if (n == 4) validate();  // wrong twice
+        if (n < 10) nextItem();
     }
     EXPECT_EQ(said(), "Bonne réponse ! La série est finie : ton score est de 90 sur 100.");
     auto* close = child<QPushButton>(window, u"cmdFermer"_s);
@@ -147,15 +172,15 @@ TEST_F(SpokenSeries, TheEndOfTheSeriesSaysTheScoreFromFermer) {
 TEST_F(SpokenSeries, TheLastItemWrongTwiceSaysTheAnswerAndTheScore) {
     openLevel3();
     for (int n = 1; n <= 9; ++n) {
-        answerWithEnter(u"chats"_s);
-        enter();
+        answerWithKeys(u"chats"_s);
+        nextItem();
     }
-    answerWithEnter(u"chat"_s);
-    enter();
+    answerWithKeys(u"chat"_s);
+    validate();
     EXPECT_EQ(said(),
               "Tu t'es encore trompé. La bonne réponse est : les chats. La série est finie : ton score est "
               "de 90 sur 100.");
-    enter();  // nothing more to do in this series
+    QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::AltModifier);  // nothing more to do in this series
     EXPECT_EQ(str(child<QLabel>(window, u"lblNbEssais"_s)->text()), "10");
 }
 
@@ -168,7 +193,7 @@ TEST_F(SpokenSeries, TheAnswerBoxIsNamedDescribesTheItemAndIsATabStop) {
     EXPECT_EQ(str(box()->accessibleName()), "Ta réponse");
     EXPECT_EQ(spoken(box()->accessibleDescription()),
               "GN de départ : le chat, singulier. À écrire : pluriel. Écris le groupe nominal au pluriel.");
-    enter();  // the dots: in the erased mode the starting phrase goes, from the screen and from what is said
+    dots();  // in the erased mode the starting phrase goes, from the screen and from what is said
     EXPECT_EQ(spoken(box()->accessibleDescription()),
               "À écrire : pluriel. Écris le groupe nominal au pluriel.");
 
@@ -187,7 +212,7 @@ TEST_F(SpokenSeries, TheAnnouncerIsANotificationShownWithEachMessage) {
     QAccessibleInterface* node = QAccessible::queryAccessibleInterface(announcer);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->role(), QAccessible::Notification);
-    answerWithEnter(u"chats"_s);
+    answerWithKeys(u"chats"_s);
     EXPECT_TRUE(announcer->isVisible());
     EXPECT_EQ(spoken(node->text(QAccessible::Name)), "Bonne réponse ! Ton score : 10 sur 100.");
     EXPECT_EQ(announcer->size(), QSize(0, 0));  // nothing of it on screen

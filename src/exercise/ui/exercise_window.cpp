@@ -256,10 +256,10 @@ void ExerciseWindow::buildControls() {
     m_box->setAlignment(Qt::AlignCenter);
     m_box->setGeometry(kMiddleLeft, 240, kMiddleWidth, 76);
     m_box->setValidator(new AnswerValidator(m_box));
-    // Enter in the answer box takes the series one step on: the dots, the
-    // validation, then the next item, so that a pupil who does not see the
-    // buttons goes through a series with the keyboard alone.
-    connect(m_box, &QLineEdit::returnPressed, this, &ExerciseWindow::onEnter);
+    // Enter in the answer box does nothing: no button is a default button.
+    // A pupil with the keyboard alone presses the dots button with Tab and
+    // Space, "Valider" and "Suivant" with Alt and their underlined letter;
+    // the focus comes back to the box after each.
     connect(m_box, &QLineEdit::inputRejected, this, [this] {
         QToolTip::showText(m_box->mapToGlobal(QPoint(0, m_box->height())), kRefusedCharacter, m_box);
     });
@@ -287,6 +287,11 @@ void ExerciseWindow::buildControls() {
     m_dots->setFont(programFont(16));
     m_validate = button(u"cmdValider"_s, u"&Valider"_s);
     m_next = button(u"cmdSuivant"_s, u"&Suivant"_s);
+    // From the answer box, Tab reaches the dots button first (whose caption
+    // has no shortcut letter from level 3 on), then "Valider" and "Suivant".
+    setTabOrder(m_box, m_dots);
+    setTabOrder(m_dots, m_validate);
+    setTabOrder(m_validate, m_next);
 
     m_triesCaption =
         makeSizedLabel(this, u"lblEssais"_s, u"Nombre d'essais sur 10"_s, QRect(16, 340 + low, 190, 26));
@@ -441,21 +446,10 @@ void ExerciseWindow::describeItem() {
         exercise::categoryTexts(m_level.category, item.category, item.targetLabel), utf8(m_instruction))));
 }
 
-// The focus in the answer box (where Enter goes on), then `text` said.
+// The focus back in the answer box (a button pressed from the keyboard has it), then `text` said.
 void ExerciseWindow::sayInBox(const QString& text) {
     m_box->setFocus(Qt::OtherFocusReason);
     m_announcer->say(text);
-}
-
-void ExerciseWindow::onEnter() {
-    switch (m_series->phase()) {
-        case exercise::Phase::WaitingForDots: onDots(); break;
-        case exercise::Phase::Answering:
-        case exercise::Phase::SecondChance: onValidate(); break;
-        case exercise::Phase::ItemFinished: onNext(); break;
-        case exercise::Phase::SeriesFinished:
-        case exercise::Phase::WaitingForPupil: break;
-    }
 }
 
 void ExerciseWindow::onDots() {

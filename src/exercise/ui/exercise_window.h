@@ -75,7 +75,6 @@ private:
     void onValidate();
     void onHelp();
     void onNext();
-    void onEnter();
     void onOtherPupil();
     void onRestart();
     void endSeries(exercise::Outcome lastOutcome);
