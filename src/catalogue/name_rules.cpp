@@ -108,30 +108,33 @@ std::optional<std::string> refusal(std::string_view name, NameKind kind) {
         ++length;
         if (isControl(c) || c == U'/' || c == U'\\' || c == U':' || c == U'*' || c == U'?' || c == U'"' ||
             c == U'<' || c == U'>' || c == U'|')
-            return "Ce nom ne peut pas être utilisé : il ne doit contenir aucun des caractères "
+            return "Ce nom ne peut pas être utilisé\u202F: il ne doit contenir aucun des caractères "
                    "/ \\ : * ? \" < > | ni de caractère de commande (tabulation, retour à la ligne…).";
     }
     if (length > kMaxNameLength)
-        return "Ce nom est trop long : il ne doit pas dépasser " + std::to_string(kMaxNameLength) +
+        return "Ce nom est trop long\u202F: il ne doit pas dépasser " + std::to_string(kMaxNameLength) +
                " caractères.";
     if (name.size() > kMaxNameBytes)
-        return "Ce nom est trop long pour servir de nom de fichier : raccourcis-le (les lettres accentuées "
+        return "Ce nom est trop long pour servir de nom de fichier\u202F: raccourcis-le (les lettres "
+               "accentuées "
                "et "
                "les signes comme € y comptent pour plusieurs caractères).";
     if (name == "." || name == "..")
-        return "Ce nom ne peut pas être utilisé : « . » et « .. » ne sont pas permis.";
+        return "Ce nom ne peut pas être utilisé\u202F: «\u202F.\u202F» et «\u202F..\u202F» ne sont pas "
+               "permis.";
     if (kind == NameKind::Pupil) {
         const std::string upper = upperAscii(name);
         if (isProgramFileStem(upper))
-            return "Ce nom ne peut pas être utilisé : il est réservé aux fichiers du logiciel (CLASSES, "
+            return "Ce nom ne peut pas être utilisé\u202F: il est réservé aux fichiers du logiciel (CLASSES, "
                    "DEFAUT, "
                    "SEUIL, NIVEAU, NIVEAU_RES_COMP, Fichier suivi d'un niveau, et tout nom qui commence par "
                    "ELEVES).";
         if (endsWithLevelSuffix(upper))
-            return "Ce nom ne peut pas être utilisé : il ne doit pas se terminer par NIVEAU suivi d'un "
+            return "Ce nom ne peut pas être utilisé\u202F: il ne doit pas se terminer par NIVEAU suivi d'un "
                    "niveau, car les résultats complets d'un autre élève portent ce nom.";
         if (isDeviceName(upper))
-            return "Ce nom ne peut pas être utilisé : CON, PRN, AUX, NUL, COM1 à COM9 et LPT1 à LPT9 sont "
+            return "Ce nom ne peut pas être utilisé\u202F: CON, PRN, AUX, NUL, COM1 à COM9 et LPT1 à LPT9 "
+                   "sont "
                    "réservés par le système.";
     }
     return std::nullopt;
@@ -269,12 +272,14 @@ std::optional<std::string> caseOnlyRefusal(std::string_view typed, const std::ve
     const std::u32string key = fileKey(typed);
     for (const std::string& name : listed) {
         if (name == typed || fileKey(name) != key) continue;
-        std::string text = "« " + forMessage(typed) + " » ne se distingue de « " + forMessage(name) +
-                           " », déjà dans la liste, que par les majuscules : sur un dossier partagé, "
-                           "les deux noms seraient le même fichier. ";
-        text += kind == NameKind::Pupil ? "Tapez un nom qui les distingue, par exemple « " +
-                                              forMessage(name) + " B. » avec l'initiale du nom de famille."
-                                        : "Choisissez la classe déjà dans la liste, ou un autre nom.";
+        std::string text =
+            "«\u202F" + forMessage(typed) + "\u202F» ne se distingue de «\u202F" + forMessage(name) +
+            "\u202F», déjà dans la liste, que par les majuscules\u202F: sur un dossier partagé, "
+            "les deux noms seraient le même fichier. ";
+        text += kind == NameKind::Pupil
+                    ? "Tapez un nom qui les distingue, par exemple «\u202F" + forMessage(name) +
+                          " B.\u202F» avec l'initiale du nom de famille."
+                    : "Choisissez la classe déjà dans la liste, ou un autre nom.";
         return text;
     }
     return std::nullopt;

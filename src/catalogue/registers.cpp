@@ -132,9 +132,9 @@ std::vector<ClassPupil> sharingWithClass(const std::vector<ClassPupil>& all, std
 }
 
 std::string sharedFilesWarning(const std::vector<ClassPupil>& others, bool deleting) {
-    std::string text = "Attention : " + std::string(others.size() == 1 ? "un élève" : "des élèves") +
+    std::string text = "Attention\u202F: " + std::string(others.size() == 1 ? "un élève" : "des élèves") +
                        " d'une autre classe " + (others.size() == 1 ? "porte" : "portent") +
-                       " le même nom, et les résultats sont enregistrés sous le nom de l'élève seul : " +
+                       " le même nom, et les résultats sont enregistrés sous le nom de l'élève seul\u202F: " +
                        listForMessage(others) + ". ";
     text += deleting ? "Leurs résultats sont dans les mêmes fichiers et seront effacés aussi."
                      : "Les séries montrées ici sont aussi les leurs.";
@@ -145,17 +145,17 @@ std::string listForMessage(const std::vector<ClassPupil>& pupils) {
     std::string text;
     for (std::size_t i = 0; i < pupils.size(); ++i) {
         if (i > 0) text += i + 1 == pupils.size() ? " et " : ", ";
-        text +=
-            "« " + names::forMessage(pupils[i].pupil) + " » (" + names::forMessage(pupils[i].className) + ")";
+        text += "«\u202F" + names::forMessage(pupils[i].pupil) + "\u202F» (" +
+                names::forMessage(pupils[i].className) + ")";
     }
     return text;
 }
 
 std::string sharedNameRefusal(std::string_view pupil, const std::vector<ClassPupil>& others) {
-    return "Un élève d'une autre classe a déjà ce nom : " + listForMessage(others) +
+    return "Un élève d'une autre classe a déjà ce nom\u202F: " + listForMessage(others) +
            ". Les résultats sont enregistrés sous le nom de l'élève seul, donc les deux élèves "
-           "partageraient le même fichier de résultats. Tapez un nom qui les distingue, par exemple « " +
-           names::forMessage(pupil) + " B. » avec l'initiale du nom de famille.";
+           "partageraient le même fichier de résultats. Tapez un nom qui les distingue, par exemple «\u202F" +
+           names::forMessage(pupil) + " B.\u202F» avec l'initiale du nom de famille.";
 }
 
 }  // namespace motavia::registers

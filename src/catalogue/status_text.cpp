@@ -10,7 +10,7 @@ std::string failureCause(Status status) {
         case Status::NotEncodable:
             return "le texte contient un caractère que ce fichier ne peut pas enregistrer.";
         case Status::NotPlainFile:
-            return "à la place du fichier se trouve un lien ou autre chose qu'un fichier ordinaire ; le "
+            return "à la place du fichier se trouve un lien ou autre chose qu'un fichier ordinaire\u202F; le "
                    "logiciel ne l'ouvre pas, ni pour le lire ni pour y écrire. Faites vérifier le dossier "
                    "de travail.";
         case Status::Locked:
@@ -22,12 +22,12 @@ std::string failureCause(Status status) {
 }
 
 std::string unreadableFile(std::string_view fileName, Status status) {
-    return "Le fichier " + std::string(fileName) + " n'a pas pu être lu : " + failureCause(status);
+    return "Le fichier " + std::string(fileName) + " n'a pas pu être lu\u202F: " + failureCause(status);
 }
 
 std::string unreadableRegister(std::string_view className, std::string_view fileName, Status status) {
     return "La liste des élèves de la classe " + std::string(className) + " (fichier " +
-           std::string(fileName) + ") n'a pas pu être lue : " + failureCause(status);
+           std::string(fileName) + ") n'a pas pu être lue\u202F: " + failureCause(status);
 }
 
 }  // namespace motavia::textfile

@@ -19,7 +19,7 @@ constexpr std::size_t kWarningsShown = 8;
 // A code that is no level is quoted in a message up to this many characters.
 constexpr std::size_t kQuotedCodeLength = 30;
 
-std::string inQuotes(std::string_view text) { return "« " + names::forMessage(text) + " »"; }
+std::string inQuotes(std::string_view text) { return "«\u202F" + names::forMessage(text) + "\u202F»"; }
 
 // What in `text` the file cannot hold, in words ("un retour à la ligne", "le
 // caractère « ☺ »"); nullopt when every character can be written on one line.
@@ -106,10 +106,10 @@ std::optional<std::string> levelRefusal(const LevelCode& level) {
     const std::string end = " Choisissez le niveau à modifier dans la fenêtre du choix du niveau.";
     if (textfile::unreadable(level.status))
         return "Le fichier " + std::string(kLevelFile) +
-               ", qui désigne le niveau à modifier, n'a pas pu être lu : " +
+               ", qui désigne le niveau à modifier, n'a pas pu être lu\u202F: " +
                textfile::failureCause(level.status) + end;
     if (!level.named)
-        return "Aucun niveau n'est choisi : le fichier " + std::string(kLevelFile) +
+        return "Aucun niveau n'est choisi\u202F: le fichier " + std::string(kLevelFile) +
                " est introuvable ou vide." + end;
     if (catalogue::isVisibleCode(level.code)) return std::nullopt;
     std::string shown = level.code;
@@ -119,7 +119,7 @@ std::optional<std::string> levelRefusal(const LevelCode& level) {
         shown = shown.substr(0, cut) + "…";
     }
     return "Le fichier " + std::string(kLevelFile) + " ne désigne aucun niveau (il contient " +
-           inQuotes(shown) + ") : aucune liste de mots n'est ouverte." + end;
+           inQuotes(shown) + ")\u202F: aucune liste de mots n'est ouverte." + end;
 }
 
 // --- Caption -----------------------------------------------------------------
@@ -188,7 +188,7 @@ std::optional<std::string> EditorModel::refusal(const Typed& typed, bool saving)
         const bool empty = row >= typed.rows.size() ||
                            std::any_of(fields.begin(), fields.end(),
                                        [&](Field f) { return fieldOf(typed.rows[row], f).empty(); });
-        if (empty) return "Au moins une case est vide ! Veuillez compléter " + before;
+        if (empty) return "Au moins une case est vide\u202F! Veuillez compléter " + before;
     }
     const std::string fileName = this->fileName();
     const auto refused = [&](const std::string& where, const std::string& what) {
@@ -214,7 +214,7 @@ std::vector<std::string> EditorModel::warnings(const WordListFile& file) const {
     const auto categories = exercise::categoriesRead(level->category);
     for (std::size_t i = 0; i < file.items.size(); ++i) {
         const Item& item = file.items[i];
-        const std::string question = "question " + std::to_string(i + 1) + " : ";
+        const std::string question = "question " + std::to_string(i + 1) + "\u202F: ";
         std::vector<Field> labels{Field::Category};
         if (level->category == exercise::CategoryRule::FromRecord) labels.push_back(Field::TargetLabel);
         for (const Field field : labels) {
@@ -245,11 +245,11 @@ SaveCheck EditorModel::checkSave(const Typed& typed) const {
     if (check.refusal) return check;
     const std::vector<std::string> found = warnings(withTyped(typed));
     if (found.empty()) return check;
-    std::string text = "Ces questions rendraient le niveau " + m_code + " injouable ou faux :";
+    std::string text = "Ces questions rendraient le niveau " + m_code + " injouable ou faux\u202F:";
     for (std::size_t i = 0; i < found.size() && i < kWarningsShown; ++i) text += "\n- " + found[i];
     if (found.size() > kWarningsShown)
         text += "\n- et " + std::to_string(found.size() - kWarningsShown) + " autre(s) remarque(s).";
-    check.warning = text + "\nEnregistrer quand même ?";
+    check.warning = text + "\nEnregistrer quand même\u202F?";
     return check;
 }
 

@@ -33,13 +33,15 @@ WordListRead checked(wordlist::Parsed parsed, RecordShape shape) {
         const int phraseLine = labels ? 3 : 2;
         const int expectedLine = labels ? 5 : 4;
         if (!knownCategory(item.category, labels))
-            bad(1, item.category.empty() ? "la catégorie est vide"
-                                         : "« " + names::forMessage(item.category) +
-                                               " » n'est pas une catégorie que les exercices connaissent");
+            bad(1, item.category.empty()
+                       ? "la catégorie est vide"
+                       : "«\u202F" + names::forMessage(item.category) +
+                             "\u202F» n'est pas une catégorie que les exercices connaissent");
         else if (labels && !knownCategory(item.targetLabel, true))
-            bad(2, item.targetLabel.empty() ? "la catégorie à écrire est vide"
-                                            : "« " + names::forMessage(item.targetLabel) +
-                                                  " » n'est pas une catégorie que les exercices connaissent");
+            bad(2, item.targetLabel.empty()
+                       ? "la catégorie à écrire est vide"
+                       : "«\u202F" + names::forMessage(item.targetLabel) +
+                             "\u202F» n'est pas une catégorie que les exercices connaissent");
         else if (item.phrase.empty())
             bad(phraseLine, "la phrase de départ est vide");
         else if (item.expected.empty())

@@ -351,7 +351,9 @@ Page genderDeterminerPage() {
                                {{{"ce| coiffeur", "cette|coiffeuse"},
                                  {"cet|éléphant", "cette|autruche"},
                                  {"ces|loups", "ces|louves"}}}},
-                              {"adjectifs exclamatifs", true, {{{"quel|bonheur !", "quelle|joie !"}}}},
+                              {"adjectifs exclamatifs",
+                               true,
+                               {{{"quel|bonheur\u202F!", "quelle|joie\u202F!"}}}},
                           });
 }
 
@@ -387,7 +389,7 @@ Page numberDeterminerPage() {
              {{{"ce|cheval", "ces|chevaux"}, {"cet|arbre", "ces|arbres"}, {"cette|souris", "ces|souris"}}}},
             {"adjectifs exclamatifs",
              true,
-             {{{"quel|vent !", "quels|vents !"}, {"quelle|fête !", "quelles|fêtes !"}}}},
+             {{{"quel|vent\u202F!", "quels|vents\u202F!"}, {"quelle|fête\u202F!", "quelles|fêtes\u202F!"}}}},
         });
 }
 
@@ -480,7 +482,7 @@ Page auEauNounPluralPage() {
     int tags = 0;
     exampleRow(page, {kLeft, 190, kInnerWidth, 156}, 0, {"un manteau", "le gâteau", "ton tuyau", "ce noyau"},
                2, {8, 9, 10, 11}, false, tags);
-    Label attention = makeLabel("Label2", "Attention !", {kLeft, 420, 140, 32}, kRed, kFermerSize);
+    Label attention = makeLabel("Label2", "Attention\u202F!", {kLeft, 420, 140, 32}, kRed, kFermerSize);
     attention.italic = true;
     page.labels.push_back(attention);
     const std::array<std::string_view, 3> examples{"un landau", "un sarrau", "un unau"};
@@ -536,7 +538,7 @@ Page nounEndingExtendedPage(std::string name, std::string ending, std::string ca
                                                     {"noms communs", kNavy}, {"terminés", kNavy},
                                                     {"au singulier", kNavy}, {"par " + ending, kTitleRed}};
     if (garlic) {
-        middle.insert(middle.end(), {{"Attention !", kMagenta}, {"l'ail", kRed}, {"les aulx", kBlue}});
+        middle.insert(middle.end(), {{"Attention\u202F!", kMagenta}, {"l'ail", kRed}, {"les aulx", kBlue}});
     }
     constexpr int kMiddle = kLeft + kSide + 8;
     for (std::size_t i = 0; i < middle.size(); ++i) {

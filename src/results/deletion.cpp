@@ -90,42 +90,43 @@ bool readPupilRegister(DeletionPlan& plan, const std::filesystem::path& folder, 
     return true;
 }
 
-std::string quoted(const std::string& name) { return "« " + names::forMessage(name) + " »"; }
+std::string quoted(const std::string& name) { return "«\u202F" + names::forMessage(name) + "\u202F»"; }
 
 std::string refusedLine(const RefusedName& r) {
     if (!r.from.empty())
         return "Le nom " + quoted(r.name) + " du fichier " + r.from +
-               " ne peut pas servir de nom de fichier : aucun fichier n'a été supprimé pour ce nom. " +
+               " ne peut pas servir de nom de fichier\u202F: aucun fichier n'a été supprimé pour ce nom. " +
                r.reason;
     if (r.kind == names::NameKind::Class)
         return "La classe " + quoted(r.name) +
-               " ne peut pas servir de nom de fichier : la liste de ses élèves n'a pas été modifiée. " +
+               " ne peut pas servir de nom de fichier\u202F: la liste de ses élèves n'a pas été modifiée. " +
                r.reason;
     return "L'élève " + quoted(r.name) +
-           " ne peut pas servir de nom de fichier : aucun de ses fichiers n'a été supprimé. " + r.reason;
+           " ne peut pas servir de nom de fichier\u202F: aucun de ses fichiers n'a été supprimé. " + r.reason;
 }
 
 std::string failureLine(const Failure& f) {
     const char* verb = "supprimé";
     if (f.step == Failure::Step::Read) verb = "lu";
     if (f.step == Failure::Step::Rewrite) verb = "modifié";
-    return "Le fichier " + f.file + " n'a pas pu être " + verb + " : " + textfile::failureCause(f.status);
+    return "Le fichier " + f.file + " n'a pas pu être " + verb +
+           "\u202F: " + textfile::failureCause(f.status);
 }
 
 }  // namespace
 
 std::optional<std::string> pupilRefusal(const std::string& pupil) {
-    if (pupil.empty()) return "Vous n'avez pas choisi l'élève !";
+    if (pupil.empty()) return "Vous n'avez pas choisi l'élève\u202F!";
     if (const auto why = names::refusal(pupil, names::NameKind::Pupil))
         return refusedLine({pupil, names::NameKind::Pupil, {}, *why});
     return std::nullopt;
 }
 
 std::optional<std::string> classRefusal(const std::string& className) {
-    if (className.empty()) return "Vous n'avez pas choisi la classe !";
+    if (className.empty()) return "Vous n'avez pas choisi la classe\u202F!";
     if (const auto why = names::refusal(className, names::NameKind::Class))
         return "La classe " + quoted(className) +
-               " ne peut pas servir de nom de fichier : rien n'a été supprimé. " + *why;
+               " ne peut pas servir de nom de fichier\u202F: rien n'a été supprimé. " + *why;
     return std::nullopt;
 }
 
@@ -268,13 +269,13 @@ std::optional<std::string> problemsMessage(const DeletionReport& report) {
     for (const RefusedName& r : report.refused) add(refusedLine(r));
     for (const NotListed& n : report.notListed)
         add(quoted(n.name) + " n'était plus dans " + n.file +
-            " (un autre poste l'a sans doute déjà retiré) : ce fichier n'a pas été modifié.");
+            " (un autre poste l'a sans doute déjà retiré)\u202F: ce fichier n'a pas été modifié.");
     const std::size_t named = std::min(report.failures.size(), kFailuresNamed);
     for (std::size_t i = 0; i < named; ++i) add(failureLine(report.failures[i]));
     if (report.failures.size() > named)
         add("… et " + std::to_string(report.failures.size() - named) + " autres fichiers.");
     if (report.registersKept)
-        add("Les listes des élèves et des classes n'ont pas été modifiées : la suppression pourra être "
+        add("Les listes des élèves et des classes n'ont pas été modifiées\u202F: la suppression pourra être "
             "refaite "
             "quand ces fichiers pourront être supprimés.");
     return text;

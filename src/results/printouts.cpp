@@ -124,7 +124,7 @@ std::optional<Printout> classPrintout(const std::filesystem::path& folder, std::
                            ? catalogue::title(typedLevel, catalogue::TitleUse::ClassPrintout)
                            : std::nullopt;
     if (!title) {
-        w.more("Ce niveau n'existe pas !");
+        w.more("Ce niveau n'existe pas\u202F!");
         return w.take();
     }
     w.more(*title);

@@ -25,7 +25,7 @@ SessionState::StartUp SessionState::startUp() {
     if (textfile::unreadable(defaultRead))
         result.refusedDefaultPupil = std::string(
                                          "Le fichier DEFAUT.txt, qui nomme l'élève repris au démarrage, "
-                                         "n'a pas été lu : ") +
+                                         "n'a pas été lu\u202F: ") +
                                      textfile::failureCause(defaultRead) +
                                      " Choisissez la classe et l'élève dans le menu Elèves.";
     if (who) {
@@ -39,9 +39,9 @@ SessionState::StartUp SessionState::startUp() {
             refused = &who->pupil;
         }
         if (why) {
-            result.refusedDefaultPupil = "Le fichier DEFAUT.txt nomme « " + names::forMessage(*refused) +
-                                         " », qui ne peut pas servir de nom de fichier. " + *why +
-                                         " Aucun élève n'a donc été repris au démarrage : choisissez la "
+            result.refusedDefaultPupil = "Le fichier DEFAUT.txt nomme «\u202F" + names::forMessage(*refused) +
+                                         "\u202F», qui ne peut pas servir de nom de fichier. " + *why +
+                                         " Aucun élève n'a donc été repris au démarrage\u202F: choisissez la "
                                          "classe et l'élève dans le menu Elèves.";
         } else {
             m_class = who->className;

@@ -354,7 +354,8 @@ TEST(ResultsDeletion, RefusedNamesAreReportedAndNeverUsed) {
         EXPECT_EQ(bytesOf(s.work / "CLASSES.txt"), "CM2\r\n");
         const auto message = problemsMessage(report);
         ASSERT_TRUE(message.has_value());
-        for (const char* part : {"« ../secret »", "« DEFAUT »", "« ELEVESCM2 »", "ELEVESCM1.txt"})
+        for (const char* part :
+             {"«\u202F../secret\u202F»", "«\u202FDEFAUT\u202F»", "«\u202FELEVESCM2\u202F»", "ELEVESCM1.txt"})
             EXPECT_NE(message->find(part), std::string::npos) << part << "\n" << *message;
     }
     const struct {
@@ -364,13 +365,17 @@ TEST(ResultsDeletion, RefusedNamesAreReportedAndNeverUsed) {
         Names files;
         const char* inMessage;
     } chosen[] = {
-        {"a chosen pupil that names a program file", "CM1", "CLASSES", {}, "L'élève « CLASSES »"},
-        {"a chosen pupil that climbs out of the folder", "CM1", "../secret", {}, "L'élève « ../secret »"},
+        {"a chosen pupil that names a program file", "CM1", "CLASSES", {}, "L'élève «\u202FCLASSES\u202F»"},
+        {"a chosen pupil that climbs out of the folder",
+         "CM1",
+         "../secret",
+         {},
+         "L'élève «\u202F../secret\u202F»"},
         {"a chosen class that climbs out: the pupil's files only",
          "../CM1",
          "Ana",
          {"Ana.txt"},
-         "La classe « ../CM1 »"},
+         "La classe «\u202F../CM1\u202F»"},
     };
     for (const auto& c : chosen) {
         SCOPED_TRACE(c.what);
@@ -392,15 +397,15 @@ TEST(ResultsDeletion, RefusedNamesAreReportedAndNeverUsed) {
 }
 
 TEST(ResultsDeletion, WhyTheChosenNamesCannotBeUsed) {
-    EXPECT_EQ(pupilRefusal(""), "Vous n'avez pas choisi l'élève !");
-    EXPECT_EQ(classRefusal(""), "Vous n'avez pas choisi la classe !");
+    EXPECT_EQ(pupilRefusal(""), "Vous n'avez pas choisi l'élève\u202F!");
+    EXPECT_EQ(classRefusal(""), "Vous n'avez pas choisi la classe\u202F!");
     EXPECT_EQ(pupilRefusal("Zoé Martin"), std::nullopt);
     EXPECT_EQ(classRefusal("CM1 B"), std::nullopt);
     for (const char* name : {"../x", "/etc/passwd", "a:b"}) {
         ASSERT_TRUE(pupilRefusal(name).has_value());
-        EXPECT_NE(pupilRefusal(name)->find(std::string("« ") + name + " »"), std::string::npos);
+        EXPECT_NE(pupilRefusal(name)->find(std::string("«\u202F") + name + "\u202F»"), std::string::npos);
         ASSERT_TRUE(classRefusal(name).has_value());
-        EXPECT_NE(classRefusal(name)->find(std::string("« ") + name + " »"), std::string::npos);
+        EXPECT_NE(classRefusal(name)->find(std::string("«\u202F") + name + "\u202F»"), std::string::npos);
     }
     EXPECT_TRUE(pupilRefusal("SEUIL").has_value());   // a pupil may not take a program file's name
     EXPECT_FALSE(classRefusal("SEUIL").has_value());  // a class may ("ELEVESSEUIL.txt")
@@ -533,7 +538,8 @@ TEST(ResultsDeletion, TheSameDeletionTwiceLeavesTheOtherPupils) {
                     {"Paul.txt", kMissing}});
     const auto message = problemsMessage(again);
     ASSERT_TRUE(message.has_value());
-    EXPECT_NE(message->find("« Paul » n'était plus dans ELEVESCM1.txt"), std::string::npos) << *message;
+    EXPECT_NE(message->find("«\u202FPaul\u202F» n'était plus dans ELEVESCM1.txt"), std::string::npos)
+        << *message;
 }
 
 }  // namespace

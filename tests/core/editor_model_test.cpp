@@ -135,10 +135,10 @@ TEST(EditorLevelCode, OnlyAVisibleCodeOpensAFile) {
         {"18C", "18C", true, ""},
         {nullptr, "0", false, "introuvable ou vide"},
         {"", "0", false, "introuvable ou vide"},
-        {"38C\r\n", "38C", false, "(il contient « 38C »)"},
-        {"../CLASSES\r\n", "../CLASSES", false, "(il contient « ../CLASSES »)"},
-        {"3 \r\n", "3 ", false, "(il contient « 3  »)"},
-        {"0\r\n", "0", false, "(il contient « 0 »)"},
+        {"38C\r\n", "38C", false, "(il contient «\u202F38C\u202F»)"},
+        {"../CLASSES\r\n", "../CLASSES", false, "(il contient «\u202F../CLASSES\u202F»)"},
+        {"3 \r\n", "3 ", false, "(il contient «\u202F3 \u202F»)"},
+        {"0\r\n", "0", false, "(il contient «\u202F0\u202F»)"},
     };
     for (const auto& c : cases) {
         TempFolder folder;
@@ -201,7 +201,8 @@ TEST(EditorPages, AnEmptyBoxIsRefusedBlanksAreNot) {
     Typed typed{"Écris le nom.", {}};
     for (int n = 1; n <= 10; ++n) typed.rows.push_back(jobItem(n));
     typed.rows[7].expected.clear();
-    EXPECT_EQ(m.next(typed), "Au moins une case est vide ! Veuillez compléter avant de passer aux suivants.");
+    EXPECT_EQ(m.next(typed),
+              "Au moins une case est vide\u202F! Veuillez compléter avant de passer aux suivants.");
     EXPECT_EQ(m.levelLabel(), "Niveau 14D 1");
     EXPECT_EQ(m.rows()[0], Item{});  // nothing stored
     EXPECT_EQ(m.instruction(), "");
@@ -213,7 +214,7 @@ TEST(EditorPages, AnEmptyBoxIsRefusedBlanksAreNot) {
     EXPECT_EQ(m.content().items[7].expected, "   ");
     EXPECT_EQ(m.content().items[2].category, " ");
     EXPECT_EQ(m.next(shown(m)),  // page 2 of a missing file is empty
-              "Au moins une case est vide ! Veuillez compléter avant de passer aux suivants.");
+              "Au moins une case est vide\u202F! Veuillez compléter avant de passer aux suivants.");
 }
 
 TEST(EditorPages, TheInstructionTypedOnThePageIsKeptAndSaved) {
@@ -293,7 +294,7 @@ TEST(EditorSave, TextTheFileCannotHoldIsRefused) {
         {-1, Field::Category, "Écris\nle nom.", "un retour à la ligne"},
         {-1, Field::Category, "Écris\r\nle nom.", "un retour à la ligne"},
         {3, Field::Expected, "une boulangère\n", "un retour à la ligne"},
-        {0, Field::Phrase, "un ☺", "le caractère « ☺ »"},
+        {0, Field::Phrase, "un ☺", "le caractère «\u202F☺\u202F»"},
         {9, Field::Category, "mascul\xC3", "un caractère illisible"},
     };
     for (const bool saving : {false, true}) {
@@ -309,8 +310,8 @@ TEST(EditorSave, TextTheFileCannotHoldIsRefused) {
                 typed.instruction = c.text;
             } else {
                 fieldOf(typed.rows[static_cast<std::size_t>(c.row)], c.field) = c.text;
-                where = "La case « " + std::string(fieldTitle(c.field, RecordShape::A)) +
-                        " » de la question " + std::to_string(m.pageOffset() + c.row + 1);
+                where = "La case «\u202F" + std::string(fieldTitle(c.field, RecordShape::A)) +
+                        "\u202F» de la question " + std::to_string(m.pageOffset() + c.row + 1);
             }
             const std::optional<std::string> refusal = saving ? m.checkSave(typed).refusal : m.next(typed);
             ASSERT_TRUE(refusal) << c.text;
@@ -341,12 +342,14 @@ TEST(EditorSave, RefusalsOnTheLastPageNameTheQuestionOfTheFile) {
     Typed typed{"Consigne.", {}};
     for (int r = 1; r <= 5; ++r) typed.rows.push_back(sentenceItem(45 + r));
     typed.rows[1].targetLabel = "fém\tplur→";
-    EXPECT_EQ(m.checkSave(typed).refusal.value_or("").rfind(
-                  "La case « classe à écrire » de la question 47 contient le caractère « → »", 0),
-              0u);
+    EXPECT_EQ(
+        m.checkSave(typed).refusal.value_or("").rfind(
+            "La case «\u202Fclasse à écrire\u202F» de la question 47 contient le caractère «\u202F→\u202F»",
+            0),
+        0u);
     typed.rows[4].phrase.clear();
     EXPECT_EQ(m.checkSave(typed).refusal,
-              "Au moins une case est vide ! Veuillez compléter avant d'enregistrer.");
+              "Au moins une case est vide\u202F! Veuillez compléter avant d'enregistrer.");
     EXPECT_EQ(m.save(typed, folder.path()), textfile::Status::NotEncodable);
     EXPECT_FALSE(textfile::exists(folder / "Fichier20E.txt"));
 }
@@ -366,19 +369,19 @@ TEST(EditorSave, WarnsAboutItemsTheLevelCannotPlay) {
     EXPECT_FALSE(check.refusal);
     ASSERT_TRUE(check.warning);
     const std::string& text = *check.warning;
-    EXPECT_EQ(text.rfind("Ces questions rendraient le niveau 14D injouable ou faux :\n", 0), 0u) << text;
-    EXPECT_NE(
-        text.find("- question 3 : la réponse à compléter « la ..... » ne mène pas à la réponse attendue « "
-                  "une boulangère 3 »"),
-        std::string::npos)
+    EXPECT_EQ(text.rfind("Ces questions rendraient le niveau 14D injouable ou faux\u202F:\n", 0), 0u) << text;
+    EXPECT_NE(text.find("- question 3\u202F: la réponse à compléter «\u202Fla .....\u202F» ne mène pas à la "
+                        "réponse attendue «\u202F"
+                        "une boulangère 3\u202F»"),
+              std::string::npos)
         << text;
-    EXPECT_NE(
-        text.find("- question 41 : la catégorie « Masculin » n'est pas une de celles que ce niveau lit (« "
-                  "masculin » ou « féminin »)"),
-        std::string::npos)
+    EXPECT_NE(text.find("- question 41\u202F: la catégorie «\u202FMasculin\u202F» n'est pas une de celles "
+                        "que ce niveau lit («\u202F"
+                        "masculin\u202F» ou «\u202Fféminin\u202F»)"),
+              std::string::npos)
         << text;
     EXPECT_EQ(text.find("question 42"), std::string::npos) << text;
-    EXPECT_TRUE(text.ends_with("\nEnregistrer quand même ?"));
+    EXPECT_TRUE(text.ends_with("\nEnregistrer quand même\u202F?"));
     // Overruled: saved as typed.
     ASSERT_EQ(m.save(shown(m), folder.path()), textfile::Status::Ok);
     EXPECT_EQ(readWordListFile("14D", folder.path()).file.items, all);
@@ -391,9 +394,10 @@ TEST(EditorSave, WarnsAboutItemsTheLevelCannotPlay) {
     EditorModel s = open("19E", other.path());
     walkToLastPage(s);
     const auto warning = s.checkSave(shown(s)).warning.value_or("");
-    EXPECT_NE(warning.find(
-                  "- question 1 : la classe à écrire « fém pluriel » n'est pas une de celles que ce niveau "
-                  "lit (« masc sing », « fém sing », « masc plur » ou « fém plur »)"),
+    EXPECT_NE(warning.find("- question 1\u202F: la classe à écrire «\u202Ffém pluriel\u202F» n'est pas une "
+                           "de celles que ce niveau "
+                           "lit («\u202Fmasc sing\u202F», «\u202Ffém sing\u202F», «\u202Fmasc plur\u202F» ou "
+                           "«\u202Ffém plur\u202F»)"),
               std::string::npos)
         << warning;
     EXPECT_NE(warning.find("- et 4 autre(s) remarque(s)."), std::string::npos) << warning;

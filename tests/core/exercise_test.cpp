@@ -129,7 +129,7 @@ TEST(WordList, RecordsNotOfTheirShapeAreDamagedAtTheirFirstBadLine) {
         {"a line inserted before item 20",
          with([](auto& l) { l.insert(l.begin() + 1 + 19 * 5, "inserted"); }), 98, "la catégorie est vide"},
         {"the separator of item 10 dropped", with([](auto& l) { l.erase(l.begin() + 1 + 9 * 5); }), 48,
-         "« un chat10 » n'est pas une catégorie que les exercices connaissent"},
+         "«\u202Fun chat10\u202F» n'est pas une catégorie que les exercices connaissent"},
         {"an empty starting phrase", with([](auto& l) { l[1 + 4 * 5 + 2] = ""; }), 24,
          "la phrase de départ est vide"},
         {"an empty expected answer in the last item", with([](auto& l) { l[250] = ""; }), 251,

@@ -319,7 +319,7 @@ TEST(LessonPageTable, DeterminerPagesColourTheirWords) {
         {"frmAccGenDet", " ami", {0x00, 0x00, 0xC0}},
         {"frmAccNomDet", "les", {0x80, 0x00, 0x00}},
         {"frmAccNomDet", "le", {0x00, 0x00, 0x00}},
-        {"frmAccNomDet", "fêtes !", {0x00, 0x00, 0xFF}},
+        {"frmAccNomDet", "fêtes\u202F!", {0x00, 0x00, 0xFF}},
         {"frmAccNomDet", "petits chiens", {0x00, 0x00, 0xC0}},
     };
     for (const auto& c : cases) {

@@ -39,8 +39,8 @@ TEST(NameRules, RefusedForBothKinds) {
         {"Léo\r\nMartin", "caractère de commande"},
         {std::string("L\0o", 3), "caractère de commande"},
         {"L\u0090o", "caractère de commande"},
-        {".", "« . »"},
-        {"..", "« .. »"},
+        {".", "«\u202F.\u202F»"},
+        {"..", "«\u202F..\u202F»"},
         {"Ξένια", "ne peut pas enregistrer"},
         {"Léo →", "ne peut pas enregistrer"},
         {"\xE9l\xE8ve", "ne peut pas enregistrer"},  // not even UTF-8

@@ -202,7 +202,7 @@ TEST(Printouts, ClassPrintoutOfATextThatIsNoLevel) {
         ASSERT_TRUE(p.has_value());
         EXPECT_EQ(summary(*p), (std::vector<std::string>{"TNR 24B | Motavia", "TNR 24 | ",
                                                          std::string("TNR 16IU | ") + typed + "   ",
-                                                         "+ TNR 16IU | Ce niveau n'existe pas !"}))
+                                                         "+ TNR 16IU | Ce niveau n'existe pas\u202F!"}))
             << typed;
     }
 }

@@ -433,7 +433,7 @@ TEST(SharedResultsFiles, NamesThatAreOneFileOnAShare) {
     EXPECT_EQ(names::caseOnlyRefusal("Zo", {"Ana", "Zoé"}, names::NameKind::Pupil), std::nullopt);
     const auto refused = names::caseOnlyRefusal("ZOÉ", {"Ana", "Zoé"}, names::NameKind::Pupil);
     ASSERT_TRUE(refused);
-    EXPECT_NE(refused->find("« Zoé B. »"), std::string::npos) << *refused;
+    EXPECT_NE(refused->find("«\u202FZoé B.\u202F»"), std::string::npos) << *refused;
     EXPECT_TRUE(names::caseOnlyRefusal("cm1", {"CM1"}, names::NameKind::Class).has_value());
 }
 
@@ -464,8 +464,9 @@ TEST(SharedResultsFiles, PupilsOfOtherClassesWithTheSameFile) {
     EXPECT_EQ(storedUnder(dir.path()).size(), 4u);  // the probe is gone
     EXPECT_EQ(
         sharedFilesWarning({{"CE1", "LUCAS"}}, true),
-        "Attention : un élève d'une autre classe porte le même nom, et les résultats sont enregistrés "
-        "sous le nom de l'élève seul : « LUCAS » (CE1). Leurs résultats sont dans les mêmes fichiers et "
+        "Attention\u202F: un élève d'une autre classe porte le même nom, et les résultats sont enregistrés "
+        "sous le nom de l'élève seul\u202F: «\u202FLUCAS\u202F» (CE1). Leurs résultats sont dans les mêmes "
+        "fichiers et "
         "seront effacés aussi.");
 }
 

@@ -60,10 +60,10 @@ TEST(SessionState, StartUpRefusesUnsafeDefaultNames) {
         const char* bytes;
         const char* named;
     } cases[] = {
-        {"a/b\r\nZo\xE9\r\n", "« a/b »"},
-        {"..\r\nZo\xE9\r\n", "« .. »"},
-        {"CM1\r\nCLASSES\r\n", "« CLASSES »"},
-        {"CM1\r\nPaul NIVEAU 3\r\n", "« Paul NIVEAU 3 »"},
+        {"a/b\r\nZo\xE9\r\n", "«\u202Fa/b\u202F»"},
+        {"..\r\nZo\xE9\r\n", "«\u202F..\u202F»"},
+        {"CM1\r\nCLASSES\r\n", "«\u202FCLASSES\u202F»"},
+        {"CM1\r\nPaul NIVEAU 3\r\n", "«\u202FPaul NIVEAU 3\u202F»"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -86,7 +86,7 @@ TEST(SessionState, StartUpRefusesUnsafeDefaultNames) {
         SessionState s(dir.path());
         const auto started = s.startUp();
         ASSERT_TRUE(started.refusedDefaultPupil.has_value());
-        EXPECT_NE(started.refusedDefaultPupil->find("« CM1/" + std::string(56, 'x') + "… »"),
+        EXPECT_NE(started.refusedDefaultPupil->find("«\u202FCM1/" + std::string(56, 'x') + "…\u202F»"),
                   std::string::npos);
         EXPECT_LT(started.refusedDefaultPupil->size(), 1000u);
     }

@@ -103,7 +103,7 @@ TEST_F(CompleteResultsWindowTest, ShowsTheSeriesRightAnswersGreenWrongRed) {
     EXPECT_EQ(str(child(w, u"lblClasse"_s)->toolTip()),
               "Pour faire apparaître ici le nom de ta classe, utilise le menu Elèves.");
     EXPECT_EQ(str(text(u"Label5"_s)), "Ecrire les GN avec adjectifs qualificatifs terminés au féminin");
-    EXPECT_EQ(str(text(u"Label6"_s)), "N° du Niveau   Score/100   Date  :");
+    EXPECT_EQ(str(text(u"Label6"_s)), "N° du Niveau   Score/100   Date \u202F:");
     EXPECT_EQ(str(text(u"Label1"_s)), resultsline::format("18J", 70, {5, 6, 2007}));
     EXPECT_EQ(str(text(u"Label2"_s)), "GN départ");
     EXPECT_EQ(str(text(u"Label3"_s)), "Réponse de l'élève");

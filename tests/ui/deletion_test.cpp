@@ -122,9 +122,9 @@ TEST(ResultsDeletionMenus, ChosenPupilOkAndCancel) {
 
         deleteChosenPupilResults(*p.session);
 
-        p.expectOneMessage(
-            messages::Kind::Confirmation, u"Confirmation"_s,
-            u"Voulez-vous réellement effacer les résultats de "_s % QString::fromUtf8(c.pupil) % u" ?"_s);
+        p.expectOneMessage(messages::Kind::Confirmation, u"Confirmation"_s,
+                           u"Voulez-vous réellement effacer les résultats de "_s %
+                               QString::fromUtf8(c.pupil) % u"\u202F?"_s);
         const QString registerFile = u"ELEVES"_s % QString::fromUtf8(c.className) % u".txt"_s;
         EXPECT_EQ(folder.read(registerFile), c.registerAfter);
         EXPECT_EQ(folder.read(u"CLASSES.txt"_s), c.classesAfter);
@@ -156,9 +156,9 @@ TEST(ResultsDeletionMenus, ConfirmationsSayWhenAnotherClassSharesTheFiles) {
         bool wholeClass;
         const char* question;
     } cases[] = {
-        {"the chosen pupil", false, "Voulez-vous réellement effacer les résultats de Bob ?"},
+        {"the chosen pupil", false, "Voulez-vous réellement effacer les résultats de Bob\u202F?"},
         {"the class", true,
-         "Voulez-vous réellement effacer les résultats de tous les élèves de cette classe ?"},
+         "Voulez-vous réellement effacer les résultats de tous les élèves de cette classe\u202F?"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,12 +170,12 @@ TEST(ResultsDeletionMenus, ConfirmationsSayWhenAnotherClassSharesTheFiles) {
             deleteClassResults(*p.session);
         else
             deleteChosenPupilResults(*p.session);
-        p.expectOneMessage(
-            messages::Kind::Confirmation, u"Confirmation"_s,
-            QString::fromUtf8(c.question) %
-                u"\n\nAttention : un élève d'une autre classe porte le même nom, et les "
-                u"résultats sont enregistrés sous le nom de l'élève seul : « Bob » (CE2). Leurs "
-                u"résultats sont dans les mêmes fichiers et seront effacés aussi."_s);
+        p.expectOneMessage(messages::Kind::Confirmation, u"Confirmation"_s,
+                           QString::fromUtf8(c.question) %
+                               u"\n\nAttention\u202F: un élève d'une autre classe porte le même nom, et les "
+                               u"résultats sont enregistrés sous le nom de l'élève seul\u202F: "
+                               u"«\u202FBob\u202F» (CE2). Leurs "
+                               u"résultats sont dans les mêmes fichiers et seront effacés aussi."_s);
         EXPECT_EQ(p.folder.read(u"Bob.txt"_s), "bob\r\n");
     }
 }
@@ -191,7 +191,7 @@ TEST(ResultsDeletionMenus, ClassOkAndCancel) {
 
         p.expectOneMessage(
             messages::Kind::Confirmation, u"Confirmation"_s,
-            u"Voulez-vous réellement effacer les résultats de tous les élèves de cette classe ?"_s);
+            u"Voulez-vous réellement effacer les résultats de tous les élèves de cette classe\u202F?"_s);
         for (const QString& name : {u"Ana.txt"_s, u"Ana NIVEAU 3.txt"_s, u"Bob.txt"_s, u"Bob NIVEAU 3.txt"_s,
                                     u"Bob NIVEAU 12A.txt"_s, u"Bob NIVEAU 23.txt"_s, u"ELEVESCM1.txt"_s})
             EXPECT_EQ(folder.read(name) == kMissing, answer) << str(name);
@@ -234,10 +234,10 @@ TEST(ResultsDeletionMenus, RefusedBeforeTheQuestion) {
         const char* pupil;
         const char* text;  // the whole text, or its start for a refused name
     } cases[] = {
-        {"no pupil", false, "CM1", "", "Vous n'avez pas choisi l'élève !"},
-        {"no class", true, "", "", "Vous n'avez pas choisi la classe !"},
-        {"a pupil named after a program file", false, "CM1", "CLASSES", "L'élève « CLASSES »"},
-        {"a class that climbs out of the folder", true, "../CM1", "", "La classe « ../CM1 »"},
+        {"no pupil", false, "CM1", "", "Vous n'avez pas choisi l'élève\u202F!"},
+        {"no class", true, "", "", "Vous n'avez pas choisi la classe\u202F!"},
+        {"a pupil named after a program file", false, "CM1", "CLASSES", "L'élève «\u202FCLASSES\u202F»"},
+        {"a class that climbs out of the folder", true, "../CM1", "", "La classe «\u202F../CM1\u202F»"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -285,7 +285,7 @@ TEST(ResultsDeletionMenus, ProblemsAreReportedAfterTheDeletion) {
     deleteClassResults(*p.session);
     ASSERT_EQ(folder.messages.size(), 2U);
     EXPECT_EQ(folder.messages[1].kind, messages::Kind::Error);
-    EXPECT_TRUE(folder.messages[1].text.contains(u"« ../"_s + outside + u" »"_s))
+    EXPECT_TRUE(folder.messages[1].text.contains(u"«\u202F../"_s + outside + u"\u202F»"_s))
         << str(folder.messages[1].text);
     QFile f(outsideFile);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -279,7 +279,7 @@ TEST_F(EditorWindowTest, CancelWritesNothingAndAsksWhenSomethingChanged) {
         leaveBy(w, way);
         ASSERT_EQ(folder.messages.size(), 1u);
         EXPECT_EQ(str(folder.messages.back().title), "Confirmation");
-        EXPECT_EQ(lastMessage(), "Fermer sans enregistrer les changements ?");
+        EXPECT_EQ(lastMessage(), "Fermer sans enregistrer les changements\u202F?");
         EXPECT_EQ(openWindow(u"frmChange11"_s), w);
         EXPECT_EQ(str(levelLabel(w)), "Niveau 3 2");
         EXPECT_FALSE(start->isEnabled());
@@ -303,7 +303,8 @@ TEST_F(EditorWindowTest, RefusesAndWarnsBeforeWriting) {
     button(w, u"cmdSuivants"_s)->click();
     ASSERT_EQ(folder.messages.size(), 1u);
     EXPECT_EQ(str(folder.messages.back().title), "Erreur");
-    EXPECT_EQ(lastMessage(), "Au moins une case est vide ! Veuillez compléter avant de passer aux suivants.");
+    EXPECT_EQ(lastMessage(),
+              "Au moins une case est vide\u202F! Veuillez compléter avant de passer aux suivants.");
     EXPECT_EQ(str(levelLabel(w)), "Niveau 14D 1");
 
     for (int page = 1; page <= 5; ++page) {
@@ -317,11 +318,11 @@ TEST_F(EditorWindowTest, RefusesAndWarnsBeforeWriting) {
         if (page == 1) {
             box(w, Field::Expected, 6)->setText(u"un boulanger→"_s);
             button(w, u"cmdSuivants"_s)->click();
-            EXPECT_EQ(
-                lastMessage().rfind("La case « réponse attendue » de la question 7 contient le caractère « → "
-                                    "», que le fichier Fichier14D.txt ne peut pas enregistrer.",
-                                    0),
-                0u)
+            EXPECT_EQ(lastMessage().rfind("La case «\u202Fréponse attendue\u202F» de la question 7 contient "
+                                          "le caractère «\u202F→\u202F"
+                                          "», que le fichier Fichier14D.txt ne peut pas enregistrer.",
+                                          0),
+                      0u)
                 << lastMessage();
             EXPECT_EQ(str(levelLabel(w)), "Niveau 14D 1");
             box(w, Field::Expected, 6)->setText(u"un boulanger 7"_s);
@@ -334,7 +335,8 @@ TEST_F(EditorWindowTest, RefusesAndWarnsBeforeWriting) {
     button(w, u"cmdEnregistrer"_s)->click();
     ASSERT_EQ(folder.messages.size(), 1u);
     EXPECT_EQ(str(folder.messages.back().title), "Confirmation");
-    EXPECT_NE(lastMessage().find("question 43 : la réponse à compléter « une ..... »"), std::string::npos)
+    EXPECT_NE(lastMessage().find("question 43\u202F: la réponse à compléter «\u202Fune .....\u202F»"),
+              std::string::npos)
         << lastMessage();
     EXPECT_FALSE(QFile::exists(folder.file(u"Fichier14D.txt"_s)));
     EXPECT_TRUE(button(w, u"cmdEnregistrer"_s)->isEnabled());
@@ -360,7 +362,7 @@ TEST_F(EditorWindowTest, AFailedSaveKeepsTheOldFile) {
     ASSERT_EQ(folder.messages.size(), 1u);
     EXPECT_EQ(str(folder.messages.back().title), "Erreur");
     EXPECT_EQ(lastMessage(),
-              "Le fichier Fichier14D.txt n'a pas pu être enregistré : le dossier de travail est "
+              "Le fichier Fichier14D.txt n'a pas pu être enregistré\u202F: le dossier de travail est "
               "peut-être protégé en écriture ou plein. L'ancien fichier reste tel qu'il était.");
     EXPECT_EQ(folder.read(u"Fichier14D.txt"_s), before);
     EXPECT_TRUE(button(w, u"cmdEnregistrer"_s)->isEnabled());
@@ -412,10 +414,11 @@ TEST_F(EditorWindowTest, NothingOpensOnABadLevelOrAnUnreadableList) {
         folder.messages.clear();
         EXPECT_EQ(request(u"3"_s), nullptr);
         ASSERT_EQ(folder.messages.size(), 1u);
-        EXPECT_EQ(lastMessage(),
-                  "La liste de mots du niveau 3 ne peut pas être ouverte (fichier Fichier3.txt) : à la "
-                  "place du fichier se trouve un lien ou autre chose qu'un fichier ordinaire ; le logiciel "
-                  "ne l'ouvre pas, ni pour le lire ni pour y écrire. Faites vérifier le dossier de travail.");
+        EXPECT_EQ(
+            lastMessage(),
+            "La liste de mots du niveau 3 ne peut pas être ouverte (fichier Fichier3.txt)\u202F: à la "
+            "place du fichier se trouve un lien ou autre chose qu'un fichier ordinaire\u202F; le logiciel "
+            "ne l'ouvre pas, ni pour le lire ni pour y écrire. Faites vérifier le dossier de travail.");
         EXPECT_TRUE(start->isEnabled());
     }
     EXPECT_TRUE(QFileInfo(folder.file(u"Fichier3.txt"_s)).isSymLink());

@@ -415,7 +415,7 @@ TEST_F(Exercise, IncompleteWordListDoesNotOpen) {
     folder.write(u"Fichier4.txt"_s, bytes);
     startProgram();
     EXPECT_EQ(open(u"4"_s), nullptr);
-    EXPECT_NE(lastMessage().find("Fichier4.txt est incomplet : il ne contient que 12 question(s)"),
+    EXPECT_NE(lastMessage().find("Fichier4.txt est incomplet\u202F: il ne contient que 12 question(s)"),
               std::string::npos);
 }
 
@@ -428,20 +428,22 @@ TEST_F(Exercise, DamagedOrLinkedWordListDoesNotOpen) {
     const QString elsewhere = outside.filePath(u"list.txt"_s);
     startProgram();
     EXPECT_EQ(open(u"4"_s), nullptr);
-    EXPECT_EQ(lastMessage(),
-              "Le fichier Fichier4.txt est abîmé à la ligne 3 : la catégorie est vide. Ce niveau ne peut "
-              "donc pas s'ouvrir. Corrigez-le avec « Visualiser et changer des mots d'un niveau » (menu "
-              "Fichier, après le mot de passe).");
+    EXPECT_EQ(
+        lastMessage(),
+        "Le fichier Fichier4.txt est abîmé à la ligne 3\u202F: la catégorie est vide. Ce niveau ne peut "
+        "donc pas s'ouvrir. Corrigez-le avec «\u202FVisualiser et changer des mots d'un niveau\u202F» (menu "
+        "Fichier, après le mot de passe).");
 
     folder.write(u"Fichier6.txt"_s, wordList("singulier", "le chat", "les .....", "les chats"));
     ASSERT_TRUE(QFile::rename(folder.file(u"Fichier6.txt"_s), elsewhere));
     ASSERT_TRUE(QFile::link(elsewhere, folder.file(u"Fichier6.txt"_s)));
     EXPECT_EQ(open(u"6"_s), nullptr);
     EXPECT_EQ(openWindow(u"frmNiveau6"_s), nullptr);
-    EXPECT_EQ(lastMessage(),
-              "Le fichier Fichier6.txt n'a pas pu être lu : à la place du fichier se trouve un lien ou autre "
-              "chose qu'un fichier ordinaire ; le logiciel ne l'ouvre pas, ni pour le lire ni pour y écrire. "
-              "Faites vérifier le dossier de travail. Ce niveau ne peut donc pas s'ouvrir.");
+    EXPECT_EQ(
+        lastMessage(),
+        "Le fichier Fichier6.txt n'a pas pu être lu\u202F: à la place du fichier se trouve un lien ou autre "
+        "chose qu'un fichier ordinaire\u202F; le logiciel ne l'ouvre pas, ni pour le lire ni pour y écrire. "
+        "Faites vérifier le dossier de travail. Ce niveau ne peut donc pas s'ouvrir.");
 }
 
 // Fifty empty items would score empty answers 100 and record a series that
@@ -462,7 +464,7 @@ TEST_F(Exercise, AnUnrecordablePupilIsToldBeforeTheFirstItem) {
     QWidget* w = open(u"3"_s);
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(folder.messages.size(), 1U);
-    EXPECT_NE(lastMessage().find("ne pourront pas être enregistrés : aucun élève n'est choisi"),
+    EXPECT_NE(lastMessage().find("ne pourront pas être enregistrés\u202F: aucun élève n'est choisi"),
               std::string::npos);
     EXPECT_EQ(str(text(w, u"lblNbEssais"_s)), "1");  // before any item was answered
     for (int n = 1; n <= 10; ++n) {
@@ -824,7 +826,7 @@ TEST_F(SentenceExercise, IncompleteWordListOfRecordShapeBDoesNotOpen) {
     folder.write(u"Fichier20E.txt"_s, bytes);
     startProgram();
     EXPECT_EQ(open(u"20E"_s), nullptr);
-    EXPECT_NE(lastMessage().find("Fichier20E.txt est incomplet : il ne contient que 7 question(s)"),
+    EXPECT_NE(lastMessage().find("Fichier20E.txt est incomplet\u202F: il ne contient que 7 question(s)"),
               std::string::npos);
 }
 

@@ -209,7 +209,7 @@ TEST_F(FeedbackBravo, FramesAreNestedWithTheirColoursAndWidths) {
     }
 
     auto* label = child<QLabel>(w, u"Label1"_s);
-    EXPECT_EQ(str(label->text()), "Bravo !");
+    EXPECT_EQ(str(label->text()), "Bravo\u202F!");
     EXPECT_EQ(str(label->palette().color(QPalette::WindowText).name()), "#ff0000");
     EXPECT_EQ(str(label->font().family()), "Times New Roman");
     EXPECT_EQ(label->font().pointSize(), 72);

@@ -172,7 +172,7 @@ TEST_F(LevelChooserWindowTest, UsesSwitchedWhileOpen) {
     // The only message was the printout's "L'imprimante est-elle prête ?"
     // (the pupil has no complete results of 34D: nothing more).
     ASSERT_EQ(folder.messages.size(), 1u);
-    EXPECT_EQ(str(folder.messages[0].text), "L'imprimante est-elle prête ?");
+    EXPECT_EQ(str(folder.messages[0].text), "L'imprimante est-elle prête\u202F?");
 }
 
 TEST_F(LevelChooserWindowTest, NoMarkNoAction) {

@@ -130,7 +130,7 @@ TEST_F(Printing, LongTitleLinesWrapInsteadOfRunningOffThePage) {
 TEST_F(Printing, NoPrinterOffersAPdfFile) {
     trigger(u"mnuImpRésultElèveChoisi"_s);
     EXPECT_EQ(titles(), (std::vector<std::string>{"Motavia", "Motavia"}));
-    EXPECT_EQ(str(folder.messages[0].text), "L'imprimante est-elle prête ?");
+    EXPECT_EQ(str(folder.messages[0].text), "L'imprimante est-elle prête\u202F?");
     EXPECT_EQ(folder.messages[0].kind, messages::Kind::Notice);
     EXPECT_EQ(folder.messages[1].kind, messages::Kind::Question);
     const QString text = pdfText(pdf);
@@ -174,7 +174,7 @@ TEST_F(Printing, ClassPrintoutLevelBox) {
         if (m.kind == messages::Kind::TextInput) {
             ++boxes;
             EXPECT_EQ(str(m.title), "Choix du niveau");
-            EXPECT_EQ(str(m.text), "Tapez le niveau choisi (Ex : 4)");
+            EXPECT_EQ(str(m.text), "Tapez le niveau choisi (Ex\u202F: 4)");
         }
     EXPECT_EQ(boxes, 4u);
     EXPECT_FALSE(QFile::exists(pdf));
@@ -216,7 +216,7 @@ TEST_F(Printing, ClassPrintoutWithoutClass) {
     session->changeMenus([](session::MenuState& m) { m.rightPassword(false, true); });
     folder.typed = {u"4"_s};
     trigger(u"mnuImpRésultatsElèves"_s);
-    EXPECT_EQ(str(folder.messages.back().text), "Vous n'avez pas choisi le nom de la classe !");
+    EXPECT_EQ(str(folder.messages.back().text), "Vous n'avez pas choisi le nom de la classe\u202F!");
     EXPECT_EQ(str(folder.messages.back().title), "Erreur");
     EXPECT_FALSE(QFile::exists(pdf));
 }

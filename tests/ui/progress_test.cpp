@@ -202,11 +202,12 @@ TEST_F(ProgressWindows, TableSaysWhenAPupilOfAnotherClassSharesAResultsFile) {
     ASSERT_NE(w, nullptr);
     auto* note = child<QLabel>(w, u"lblIllisibles"_s);
     EXPECT_FALSE(note->isHidden());
-    EXPECT_EQ(
-        str(note->text()),
-        "2 lignes illisibles\nAttention : un élève d'une autre classe porte le même nom, et les résultats "
-        "sont enregistrés sous le nom de l'élève seul : « Bruno » (CE1). Les séries montrées ici sont "
-        "aussi les leurs.");
+    EXPECT_EQ(str(note->text()),
+              "2 lignes illisibles\nAttention\u202F: un élève d'une autre classe porte le même nom, et les "
+              "résultats "
+              "sont enregistrés sous le nom de l'élève seul\u202F: «\u202FBruno\u202F» (CE1). Les séries "
+              "montrées ici sont "
+              "aussi les leurs.");
 }
 
 TEST_F(ProgressWindows, HeadingsSortTheRowsAndGiveBackTheRegisterOrder) {

@@ -123,13 +123,14 @@ TEST_F(Dialogs, FirstClassIsAddedChosenAndStored) {
     ASSERT_NE(d, nullptr);
     EXPECT_FALSE(start->isEnabled());
     EXPECT_EQ(str(d->windowTitle()), "Entrée et choix de la classe");
-    EXPECT_EQ(str(child<QLabel>(d, u"Label3"_s)->text()),
-              "Cliquez ici sur  le nom de la classe ; au besoin, faites défiler la liste en utilisant les "
-              "flèches.");
+    EXPECT_EQ(
+        str(child<QLabel>(d, u"Label3"_s)->text()),
+        "Cliquez ici sur  le nom de la classe\u202F; au besoin, faites défiler la liste en utilisant les "
+        "flèches.");
     EXPECT_EQ(str(child<QLabel>(d, u"Label1"_s)->text()),
               "Si le nom de la classe n'est pas dans la liste, cliquez sur le bouton Nouvelle classe;  tapez "
               "le nom "
-              "de la classe dans la case vide ; cliquez ensuite sur Ajouter.");
+              "de la classe dans la case vide\u202F; cliquez ensuite sur Ajouter.");
     EXPECT_EQ(str(child<QPushButton>(d, u"cmdNouvelle"_s)->text()), "&Nouvelle classe");
     EXPECT_TRUE(child<QPushButton>(d, u"cmdNouvelle"_s)->isDefault());
     EXPECT_TRUE(listed(d).isEmpty());
@@ -139,7 +140,7 @@ TEST_F(Dialogs, FirstClassIsAddedChosenAndStored) {
     EXPECT_EQ(listed(d), QStringList{u"CM1 B"_s});
     EXPECT_TRUE(combo(d)->text().isEmpty());
     press(d, u"cmdOK"_s);  // entry emptied by "Ajouter"
-    EXPECT_EQ(lastMessage(), "Tu n'as pas cliqué sur le nom de ta classe !");
+    EXPECT_EQ(lastMessage(), "Tu n'as pas cliqué sur le nom de ta classe\u202F!");
     EXPECT_EQ(str(folder.messages.back().title), "Erreur");
     clickName(d, u"CM1 B"_s);
     EXPECT_EQ(str(combo(d)->text()), "CM1 B");
@@ -164,12 +165,13 @@ TEST_F(Dialogs, ClassRefusalsLeaveTheListUnchanged) {
         const char* message;  // "" = no message
         bool entryEmptiedAfter;
     } steps[] = {
-        {u"CM1"_s, u"cmdAjouter"_s, "Le nom de ta classe est déjà dans la liste !", true},
-        {u""_s, u"cmdAjouter"_s, "Tu n'as pas tapé le nom de ta classe dans la case Nouvelle classe !", true},
+        {u"CM1"_s, u"cmdAjouter"_s, "Le nom de ta classe est déjà dans la liste\u202F!", true},
+        {u""_s, u"cmdAjouter"_s, "Tu n'as pas tapé le nom de ta classe dans la case Nouvelle classe\u202F!",
+         true},
         {u"CM2"_s, u"cmdOK"_s,
-         "Tu n'as pas cliqué sur Ajouter ; le nom de ta classe n'est pas dans la liste !", false},
+         "Tu n'as pas cliqué sur Ajouter\u202F; le nom de ta classe n'est pas dans la liste\u202F!", false},
         {u"CM1/B"_s, u"cmdAjouter"_s,
-         "Ce nom ne peut pas être utilisé : il ne doit contenir aucun des caractères "
+         "Ce nom ne peut pas être utilisé\u202F: il ne doit contenir aucun des caractères "
          "/ \\ : * ? \" < > | ni de caractère de commande (tabulation, retour à la "
          "ligne…).",
          true},
@@ -197,7 +199,7 @@ TEST_F(Dialogs, ClassRefusalsLeaveTheListUnchanged) {
     const std::size_t before = folder.messages.size();
     QTest::keyClick(combo(d)->entry(), Qt::Key_Escape);
     EXPECT_EQ(folder.messages.size(), before + 1);
-    EXPECT_EQ(lastMessage(), "Tu n'as pas cliqué sur le nom de ta classe !");
+    EXPECT_EQ(lastMessage(), "Tu n'as pas cliqué sur le nom de ta classe\u202F!");
     // Enter presses "Nouvelle classe", which empties the line.
     type(d, u"CE2"_s);
     QTest::keyClick(combo(d)->entry(), Qt::Key_Return);
@@ -227,7 +229,7 @@ TEST_F(Dialogs, ChoosingAClassClearsThePupilAndKeepsTheButtons) {
 TEST_F(Dialogs, PupilEntryWithoutClassIsRefused) {
     startProgram();
     trigger(u"mnuEntChoixElève"_s);
-    EXPECT_EQ(lastMessage(), "Vous n'avez pas choisi la classe !");
+    EXPECT_EQ(lastMessage(), "Vous n'avez pas choisi la classe\u202F!");
     EXPECT_EQ(dialog(kPupilDialog), nullptr);
     EXPECT_TRUE(start->isEnabled());
     EXPECT_FALSE(child<QPushButton>(start.get(), u"cmd1"_s)->isEnabled());
@@ -255,14 +257,14 @@ TEST_F(Dialogs, PupilsAddedAreStoredAtOk) {
     }
     type(d, u"Ana"_s);
     press(d, u"cmdAjouter"_s);
-    EXPECT_EQ(lastMessage(), "Ton nom est déjà dans la liste !");
+    EXPECT_EQ(lastMessage(), "Ton nom est déjà dans la liste\u202F!");
     type(d, u"Paul"_s);
     press(d, u"cmdOK"_s);
-    EXPECT_EQ(lastMessage(), "Tu n'as pas cliqué sur Ajouter ; ton nom n'est pas dans la liste !");
+    EXPECT_EQ(lastMessage(), "Tu n'as pas cliqué sur Ajouter\u202F; ton nom n'est pas dans la liste\u202F!");
     EXPECT_EQ(str(combo(d)->text()), "Paul");  // left as it was
     type(d, u""_s);
     press(d, u"cmdAjouter"_s);
-    EXPECT_EQ(lastMessage(), "Tu n'as pas tapé ton nom dans la case Nouveau !");
+    EXPECT_EQ(lastMessage(), "Tu n'as pas tapé ton nom dans la case Nouveau\u202F!");
     type(d, u"ELEVESCM1 B"_s);
     press(d, u"cmdAjouter"_s);
     EXPECT_NE(lastMessage().find("réservé aux fichiers du logiciel"), std::string::npos);
@@ -292,9 +294,11 @@ TEST_F(Dialogs, ANewPupilMayNotShareAnotherPupilsResultsFile) {
     type(d, u"Lucas"_s);
     press(d, u"cmdAjouter"_s);
     EXPECT_EQ(lastMessage(),
-              "Un élève d'une autre classe a déjà ce nom : « Lucas » (CE1). Les résultats sont enregistrés "
+              "Un élève d'une autre classe a déjà ce nom\u202F: «\u202FLucas\u202F» (CE1). Les résultats "
+              "sont enregistrés "
               "sous le nom de l'élève seul, donc les deux élèves partageraient le même fichier de résultats. "
-              "Tapez un nom qui les distingue, par exemple « Lucas B. » avec l'initiale du nom de famille.");
+              "Tapez un nom qui les distingue, par exemple «\u202FLucas B.\u202F» avec l'initiale du nom de "
+              "famille.");
     EXPECT_EQ(listed(d), QStringList{u"Zoé"_s});
 
     folder.messages.clear();
@@ -351,7 +355,7 @@ TEST_F(Dialogs, UnwritableFolderTakesTheNameForThisRun) {
     EXPECT_NE(
         lastMessage().find("La liste des élèves n'a pas pu être enregistrée dans le fichier ELEVESCM2.txt"),
         std::string::npos);
-    EXPECT_NE(lastMessage().find("« Noé » est choisi pour cette fois"), std::string::npos);
+    EXPECT_NE(lastMessage().find("«\u202FNoé\u202F» est choisi pour cette fois"), std::string::npos);
     EXPECT_EQ(dialog(kPupilDialog), nullptr);
     EXPECT_TRUE(start->isEnabled());
     EXPECT_TRUE(exercise.isEnabled());
@@ -390,7 +394,7 @@ TEST_F(Dialogs, UnreadableRegisterIsLeftAlone) {
     trigger(u"mnuEntChoixClasse"_s);
     QWidget* d = dialog(kClassDialog);
     ASSERT_NE(d, nullptr);
-    EXPECT_NE(lastMessage().find("existe mais n'a pas pu être lue : elle ne sera pas modifiée"),
+    EXPECT_NE(lastMessage().find("existe mais n'a pas pu être lue\u202F: elle ne sera pas modifiée"),
               std::string::npos);
     chooseThroughDialog(kClassDialog, {u"CP"_s}, u"CP"_s);
     EXPECT_EQ(dialog(kClassDialog), nullptr);
@@ -517,7 +521,7 @@ TEST_F(Dialogs, WrongPasswordsAndCancel) {
     startProgram();
     for (const QString& wrong : {u"mx47htnc"_s, u"MX47HTNC "_s, u" MX47HTNC"_s, u""_s, u"MX47HTN"_s}) {
         password(wrong);
-        EXPECT_EQ(lastMessage(), "Vous n'avez pas tapé le bon mot de passe !") << str(wrong);
+        EXPECT_EQ(lastMessage(), "Vous n'avez pas tapé le bon mot de passe\u202F!") << str(wrong);
         EXPECT_EQ(teacherEntriesOn(), std::set<std::string>{}) << str(wrong);
         EXPECT_TRUE(start->isEnabled());
     }
@@ -546,9 +550,10 @@ TEST_F(Dialogs, TeacherChangesThePassword) {
         press(d, u"cmdOK"_s);
     };
     fill(u""_s, u""_s);
-    EXPECT_EQ(lastMessage(), "Vous n'avez pas tapé de nouveau mot de passe !");
+    EXPECT_EQ(lastMessage(), "Vous n'avez pas tapé de nouveau mot de passe\u202F!");
     fill(u"Tableau noir"_s, u"Tableau Noir"_s);
-    EXPECT_EQ(lastMessage(), "Les deux mots de passe tapés ne sont pas identiques ! Tapez-les de nouveau.");
+    EXPECT_EQ(lastMessage(),
+              "Les deux mots de passe tapés ne sont pas identiques\u202F! Tapez-les de nouveau.");
     EXPECT_FALSE(QFile::exists(folder.file(u"MOTDEPASSE.cfg"_s)));
     fill(u"Tableau noir"_s, u"Tableau noir"_s);
     EXPECT_EQ(openWindow(u"frmChangerMotDePasse"_s), nullptr);
@@ -558,7 +563,7 @@ TEST_F(Dialogs, TeacherChangesThePassword) {
     EXPECT_FALSE(stored.contains("Tableau"));
 
     password(u"MX47HTNC"_s);
-    EXPECT_EQ(lastMessage(), "Vous n'avez pas tapé le bon mot de passe !");
+    EXPECT_EQ(lastMessage(), "Vous n'avez pas tapé le bon mot de passe\u202F!");
     password(u"Tableau noir"_s);
     EXPECT_FALSE(teacherEntriesOn().empty());
 }

@@ -149,7 +149,7 @@ TEST_F(ResultsReaders, PupilReaderSaysAFileThatCannotBeRead) {
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(child<QPlainTextEdit>(w, u"txtRésultats"_s)->toPlainText().isEmpty());
     ASSERT_FALSE(folder.messages.empty());
-    EXPECT_TRUE(folder.messages.back().text.startsWith(u"Le fichier Léo.txt n'a pas pu être lu : "_s))
+    EXPECT_TRUE(folder.messages.back().text.startsWith(u"Le fichier Léo.txt n'a pas pu être lu\u202F: "_s))
         << str(folder.messages.back().text);
 }
 
@@ -244,7 +244,7 @@ TEST_F(ResultsReaders, AfficherSaysARegisterThatCannotBeRead) {
     EXPECT_TRUE(listed(w).isEmpty());
     ASSERT_FALSE(folder.messages.empty());
     EXPECT_TRUE(folder.messages.back().text.startsWith(
-        u"La liste des élèves de la classe CM2 (fichier ELEVESCM2.txt) n'a pas pu être lue : "_s))
+        u"La liste des élèves de la classe CM2 (fichier ELEVESCM2.txt) n'a pas pu être lue\u202F: "_s))
         << str(folder.messages.back().text);
 }
 

@@ -428,11 +428,11 @@ TEST(StartWindow, ResultsEntriesOpenTheirWindows) {
     folder.answer = false;
     act(w, u"mnuSupRésultElevChoisi"_s)->trigger();
     ASSERT_FALSE(folder.messages.empty());
-    EXPECT_EQ(str(folder.messages.back().text), "Voulez-vous réellement effacer les résultats de Ana ?");
+    EXPECT_EQ(str(folder.messages.back().text), "Voulez-vous réellement effacer les résultats de Ana\u202F?");
     teacherMode(w);
     act(w, u"mnuSuppRésultatsElèves"_s)->trigger();
     EXPECT_EQ(str(folder.messages.back().text),
-              "Voulez-vous réellement effacer les résultats de tous les élèves de cette classe ?");
+              "Voulez-vous réellement effacer les résultats de tous les élèves de cette classe\u202F?");
     EXPECT_NE(folder.read(u"Ana.txt"_s), "<missing>");
 }
 

@@ -72,7 +72,7 @@ WordListEditor* openWordListEditor(Session& session) {
         if (read.status != textfile::Status::Ok && read.status != textfile::Status::Missing) {
             messages::error(
                 QApplication::activeWindow(),
-                u"La liste de mots du niveau %1 ne peut pas être ouverte (fichier %2) : "_s.arg(
+                u"La liste de mots du niveau %1 ne peut pas être ouverte (fichier %2)\u202F: "_s.arg(
                     qs(level.code), qs(catalogue::wordListFile(level.code).value_or(std::string()))) %
                     qs(textfile::failureCause(read.status)));
             return nullptr;
@@ -280,9 +280,9 @@ void WordListEditor::onSave() {
     if (check.warning && !messages::confirm(this, qs(*check.warning))) return;
     const textfile::Status status = m_model.save(page, m_session.state().folder());
     if (status != textfile::Status::Ok) {
-        messages::error(this, u"Le fichier %1 n'a pas pu être enregistré : "_s.arg(qs(m_model.fileName())) %
-                                  qs(textfile::failureCause(status)) %
-                                  u" L'ancien fichier reste tel qu'il était."_s);
+        messages::error(
+            this, u"Le fichier %1 n'a pas pu être enregistré\u202F: "_s.arg(qs(m_model.fileName())) %
+                      qs(textfile::failureCause(status)) % u" L'ancien fichier reste tel qu'il était."_s);
         return;
     }
     showButtons();
@@ -290,7 +290,8 @@ void WordListEditor::onSave() {
 }
 
 void WordListEditor::onCancel() {
-    if (m_model.changed(typed()) && !messages::confirm(this, u"Fermer sans enregistrer les changements ?"_s))
+    if (m_model.changed(typed()) &&
+        !messages::confirm(this, u"Fermer sans enregistrer les changements\u202F?"_s))
         return;
     leave();
 }

@@ -51,8 +51,8 @@ const QColor kGreen(0, 160, 0);
 const QColor kPhraseFrame(128, 0, 0);
 const QColor kBackground(255, 255, 224);
 
-const QString kRefusedCharacter =
-    QStringLiteral("Ce signe ne peut pas être écrit ici : utilise les lettres et les signes du clavier.");
+const QString kRefusedCharacter = QStringLiteral(
+    "Ce signe ne peut pas être écrit ici\u202F: utilise les lettres et les signes du clavier.");
 
 QLabel* makeSizedLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
                        int points = 12, bool bold = false) {
@@ -165,17 +165,17 @@ ExerciseWindow* ExerciseWindow::open(Session& session, const QString& visibleCod
     if (read.status == exercise::WordListRead::Status::Incomplete) {
         messages::error(
             session.startWindow(),
-            u"Le fichier %1 est incomplet : il ne contient que %2 question(s) complète(s) sur 50, "
-            u"ce niveau ne peut donc pas s'ouvrir. Complétez-le avec « Visualiser et changer "
-            u"des mots d'un niveau » (menu Fichier, après le mot de passe)."_s.arg(file)
+            u"Le fichier %1 est incomplet\u202F: il ne contient que %2 question(s) complète(s) sur 50, "
+            u"ce niveau ne peut donc pas s'ouvrir. Complétez-le avec «\u202FVisualiser et changer "
+            u"des mots d'un niveau\u202F» (menu Fichier, après le mot de passe)."_s.arg(file)
                 .arg(read.completeItems));
         return nullptr;
     }
     if (read.status == exercise::WordListRead::Status::Damaged) {
         messages::error(
             session.startWindow(),
-            u"Le fichier %1 est abîmé à la ligne %2 : %3. Ce niveau ne peut donc pas s'ouvrir. "
-            u"Corrigez-le avec « Visualiser et changer des mots d'un niveau » (menu Fichier, "
+            u"Le fichier %1 est abîmé à la ligne %2\u202F: %3. Ce niveau ne peut donc pas s'ouvrir. "
+            u"Corrigez-le avec «\u202FVisualiser et changer des mots d'un niveau\u202F» (menu Fichier, "
             u"après le mot de passe)."_s.arg(file, QString::number(read.damagedLine), qs(read.damage)));
         return nullptr;
     }
@@ -188,9 +188,10 @@ ExerciseWindow* ExerciseWindow::open(Session& session, const QString& visibleCod
     // Fifty empty items would make every empty answer right and record a
     // series that means nothing.
     if (read.status == exercise::WordListRead::Status::Missing) {
-        messages::error(session.startWindow(),
-                        u"Le fichier %1 est introuvable dans le dossier de travail : ce niveau ne peut donc "
-                        u"pas s'ouvrir. Remettez ce fichier dans le dossier du logiciel."_s.arg(file));
+        messages::error(
+            session.startWindow(),
+            u"Le fichier %1 est introuvable dans le dossier de travail\u202F: ce niveau ne peut donc "
+            u"pas s'ouvrir. Remettez ce fichier dans le dossier du logiciel."_s.arg(file));
         return nullptr;
     }
     if (!random) random = randomFactory() ? randomFactory()() : std::make_unique<exercise::ClockRandom>();
@@ -234,12 +235,13 @@ void ExerciseWindow::buildControls() {
 
     const bool sentences = m_level.correction == exercise::Correction::WrongWords;
     if (!sentences) {
-        m_error = makeSizedLabel(this, u"lblErreur"_s,
-                                 u"Tu t'es trompé ! Tu peux cliquer sur Aide avant de corriger ta réponse."_s,
-                                 QRect(kMiddleLeft, 202, kMiddleWidth, 28), 12, true);
+        m_error =
+            makeSizedLabel(this, u"lblErreur"_s,
+                           u"Tu t'es trompé\u202F! Tu peux cliquer sur Aide avant de corriger ta réponse."_s,
+                           QRect(kMiddleLeft, 202, kMiddleWidth, 28), 12, true);
         paintLabel(m_error, Qt::black, QColor(255, 255, 0));
         m_error->setAlignment(Qt::AlignCenter);
-        m_showAnswer = makeSizedLabel(this, u"lblMessBr"_s, u"Regarde la bonne réponse ci-dessous !"_s,
+        m_showAnswer = makeSizedLabel(this, u"lblMessBr"_s, u"Regarde la bonne réponse ci-dessous\u202F!"_s,
                                       QRect(kMiddleLeft, 202, kMiddleWidth, 28), 12, true);
         paintLabel(m_showAnswer, QColor(0, 255, 255), QColor(128, 0, 128));
         m_showAnswer->setAlignment(Qt::AlignCenter);
@@ -552,7 +554,7 @@ std::optional<QString> ExerciseWindow::unrecordablePupil() const {
     const QString pupil = recordedPupil();
     if (pupil.isEmpty()) return u"aucun élève n'est choisi."_s;
     if (const auto why = names::refusal(utf8(pupil), names::NameKind::Pupil))
-        return u"le nom « %1 » ne peut pas servir de nom de fichier. "_s.arg(
+        return u"le nom «\u202F%1\u202F» ne peut pas servir de nom de fichier. "_s.arg(
                    qs(names::forMessage(utf8(pupil)))) %
                qs(*why);
     return std::nullopt;
@@ -562,17 +564,18 @@ std::optional<QString> ExerciseWindow::unrecordablePupil() const {
 void ExerciseWindow::warnIfUnrecordable() {
     if (const auto why = unrecordablePupil())
         messages::error(this,
-                        u"Les résultats de cette série ne pourront pas être enregistrés : "_s % *why %
+                        u"Les résultats de cette série ne pourront pas être enregistrés\u202F: "_s % *why %
                             u" Ferme cette fenêtre et choisis ton nom dans le menu Elèves, ou clique sur "
-                            u"« Autre élève » à la fin de la série."_s);
+                            u"«\u202FAutre élève\u202F» à la fin de la série."_s);
 }
 
 void ExerciseWindow::record() {
     if (const auto why = unrecordablePupil()) {
-        messages::error(this,
-                        u"Le résultat de cette série n'a pas été enregistré : "_s % *why %
-                            u" Choisis ton nom avec le bouton « Autre élève » ou dans le menu Elèves avant "
-                            u"de commencer une série."_s);
+        messages::error(
+            this,
+            u"Le résultat de cette série n'a pas été enregistré\u202F: "_s % *why %
+                u" Choisis ton nom avec le bouton «\u202FAutre élève\u202F» ou dans le menu Elèves avant "
+                u"de commencer une série."_s);
         return;
     }
     // The name was checked just above; a name that did not pass could not
@@ -584,17 +587,17 @@ void ExerciseWindow::record() {
         exercise::recordSeries(*pupil, code, m_series->score(), m_threshold, m_series->entries(),
                                exercise::today(), m_session.state().folder());
     if (recording.outcome == exercise::Recording::Outcome::ResultsNotWritten) {
-        messages::error(this,
-                        u"Le résultat de cette série n'a pas pu être enregistré dans le fichier %1 : "_s.arg(
-                            qs(catalogue::resultsFileName(*pupil))) %
-                            qs(textfile::failureCause(recording.status)));
+        messages::error(
+            this, u"Le résultat de cette série n'a pas pu être enregistré dans le fichier %1\u202F: "_s.arg(
+                      qs(catalogue::resultsFileName(*pupil))) %
+                      qs(textfile::failureCause(recording.status)));
         return;
     }
     m_session.changeMenus([](session::MenuState& m) { m.seriesRecorded(); });
     if (recording.outcome == exercise::Recording::Outcome::CompleteNotWritten)
         messages::error(this,
                         u"Le résultat de la série est enregistré, mais le fichier des résultats complets "
-                        u"%1 n'a pas pu être écrit ou supprimé : "_s.arg(
+                        u"%1 n'a pas pu être écrit ou supprimé\u202F: "_s.arg(
                             qs(catalogue::completeResultsFileName(*pupil, code))) %
                             qs(textfile::failureCause(recording.status)));
 }

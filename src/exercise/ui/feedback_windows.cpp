@@ -85,8 +85,8 @@ BravoWindow::BravoWindow() {
     }
 
     // Over the whole window, so that the text is centred inside the frames.
-    setAccessibleName(u"Bravo !"_s);
-    m_label = new QLabel(u"Bravo !"_s, this);
+    setAccessibleName(u"Bravo\u202F!"_s);
+    m_label = new QLabel(u"Bravo\u202F!"_s, this);
     m_label->setObjectName(u"Label1"_s);
     m_label->setFont(programFont(72));
     m_label->setAlignment(Qt::AlignCenter);

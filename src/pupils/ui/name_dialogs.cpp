@@ -138,7 +138,7 @@ void NameDialog::openRegister(const std::string& file, const QString& listName) 
     if (!m_readable)
         messages::error(
             this,
-            u"%1 (fichier %2) existe mais n'a pas pu être lue : elle ne sera pas modifiée. "
+            u"%1 (fichier %2) existe mais n'a pas pu être lue\u202F: elle ne sera pas modifiée. "
             u"Un nom ajouté maintenant ne servira que pour cette fois."_s.arg(listName, qs(m_file)));
     loadNames(std::move(read.names));
 }
@@ -162,9 +162,9 @@ void NameDialog::storeAddedNames(const QString& chosen) {
         m_session.state().folder());
     if (update.status != textfile::Status::Ok)
         messages::error(
-            this, u"%1 n'a pas pu être enregistrée dans le fichier %2 : "_s.arg(m_listName, qs(m_file)) %
+            this, u"%1 n'a pas pu être enregistrée dans le fichier %2\u202F: "_s.arg(m_listName, qs(m_file)) %
                       qs(textfile::failureCause(update.status)) %
-                      u" « %1 » est choisi pour cette fois, mais les noms ajoutés ne seront pas "
+                      u" «\u202F%1\u202F» est choisi pour cette fois, mais les noms ajoutés ne seront pas "
                       u"retenus. Rien de ce qui était déjà enregistré n'a été perdu."_s.arg(
                           qs(names::forMessage(chosen.toStdString()))));
 }
@@ -192,15 +192,15 @@ ClassDialog::ClassDialog(Session& session)
     : NameDialog(
           session,
           {kClassDialog, u"Entrée et choix de la classe"_s,
-           u"Cliquez ici sur  le nom de la classe ; au besoin, faites défiler la liste en utilisant les "
+           u"Cliquez ici sur  le nom de la classe\u202F; au besoin, faites défiler la liste en utilisant les "
            u"flèches."_s,
            u"Si le nom de la classe n'est pas dans la liste, cliquez sur le bouton Nouvelle classe;  tapez "
            u"le "
-           u"nom de la classe dans la case vide ; cliquez ensuite sur Ajouter."_s,
-           u"cmdNouvelle"_s, u"&Nouvelle classe"_s, u"Le nom de ta classe est déjà dans la liste !"_s,
-           u"Tu n'as pas tapé le nom de ta classe dans la case Nouvelle classe !"_s,
-           u"Tu n'as pas cliqué sur le nom de ta classe !"_s,
-           u"Tu n'as pas cliqué sur Ajouter ; le nom de ta classe n'est pas dans la liste !"_s,
+           u"nom de la classe dans la case vide\u202F; cliquez ensuite sur Ajouter."_s,
+           u"cmdNouvelle"_s, u"&Nouvelle classe"_s, u"Le nom de ta classe est déjà dans la liste\u202F!"_s,
+           u"Tu n'as pas tapé le nom de ta classe dans la case Nouvelle classe\u202F!"_s,
+           u"Tu n'as pas cliqué sur le nom de ta classe\u202F!"_s,
+           u"Tu n'as pas cliqué sur Ajouter\u202F; le nom de ta classe n'est pas dans la liste\u202F!"_s,
            QColor(128, 255, 255), names::NameKind::Class}) {
     if (auto* pupils = qobject_cast<PupilDialog*>(session.windows().find(kPupilDialog))) pupils->abandon();
     session.windows().holdWhileOpen(this, {session.startWindow()});
@@ -222,10 +222,11 @@ PupilDialog::PupilDialog(Session& session, QWidget* caller)
            u"flèches."_s,
            u"Si le nom de l'élève n'est pas dans la liste, cliquez sur Nouveau, puis tapez son prénom et son "
            u"nom de famille dans la case Nouveau. Cliquez ensuite sur Ajouter."_s,
-           u"cmdNouveau"_s, u"&Nouveau"_s, u"Ton nom est déjà dans la liste !"_s,
-           u"Tu n'as pas tapé ton nom dans la case Nouveau !"_s, u"Tu n'as pas cliqué sur ton nom !"_s,
-           u"Tu n'as pas cliqué sur Ajouter ; ton nom n'est pas dans la liste !"_s, QColor(192, 255, 192),
-           names::NameKind::Pupil}),
+           u"cmdNouveau"_s, u"&Nouveau"_s, u"Ton nom est déjà dans la liste\u202F!"_s,
+           u"Tu n'as pas tapé ton nom dans la case Nouveau\u202F!"_s,
+           u"Tu n'as pas cliqué sur ton nom\u202F!"_s,
+           u"Tu n'as pas cliqué sur Ajouter\u202F; ton nom n'est pas dans la liste\u202F!"_s,
+           QColor(192, 255, 192), names::NameKind::Pupil}),
       m_class(session.currentClass()) {
     session.windows().holdWhileOpen(this, {session.startWindow(), caller});
     session.changeMenus([](session::MenuState& m) { m.pupilDialogOpened(); });
@@ -235,9 +236,10 @@ PupilDialog::PupilDialog(Session& session, QWidget* caller)
     if (const auto checked = names::ClassName::of(m_class.toStdString(), &why))
         openRegister(registers::pupilRegisterFile(*checked), u"La liste des élèves"_s);
     else if (!why.empty())
-        messages::error(this, u"Le nom de la classe « %1 » ne peut pas servir de nom de fichier. "_s.arg(
-                                  qs(names::forMessage(m_class.toStdString()))) %
-                                  qs(why) % u" Les élèves ajoutés ne seront pas retenus."_s);
+        messages::error(this,
+                        u"Le nom de la classe «\u202F%1\u202F» ne peut pas servir de nom de fichier. "_s.arg(
+                            qs(names::forMessage(m_class.toStdString()))) %
+                            qs(why) % u" Les élèves ajoutés ne seront pas retenus."_s);
 }
 
 std::optional<QString> PupilDialog::addRefusal(const QString& typed) const {

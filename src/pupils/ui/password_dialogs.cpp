@@ -43,7 +43,7 @@ void openPasswordChangeDialog(Session& session) {
 
 PasswordDialog::PasswordDialog(Session& session) : QDialog(nullptr, kFlags), m_session(session) {
     prepareWindow(this, u"frmMotDePasse"_s, u"Mot de passe"_s, kOrange);
-    makeLabel(this, u"lblMotDePasse"_s, u"Tapez le mot de passe :"_s, QRect(16, 16, 260, 24));
+    makeLabel(this, u"lblMotDePasse"_s, u"Tapez le mot de passe\u202F:"_s, QRect(16, 16, 260, 24));
     m_password = makeSecretField(this, u"txtMotDePasse"_s, u"Mot de passe"_s,
                                  u"Tapez le mot de passe dans cette zone."_s, QRect(16, 44, 260, 28));
     auto* ok = makeButton(this, u"cmdOK"_s, u"&OK"_s, u"Cliquez ici pour aller à la suite."_s,
@@ -65,13 +65,13 @@ void PasswordDialog::onOk() {
         m_session.change(
             [](session::SessionState& s) { return s.takeNotice(session::Notice::DamagedPasswordFile); }))
         messages::error(this,
-                        u"Le fichier du mot de passe (MOTDEPASSE.cfg) est endommagé : le mot de passe "
+                        u"Le fichier du mot de passe (MOTDEPASSE.cfg) est endommagé\u202F: le mot de passe "
                         u"d'origine est de nouveau valable. Vous pouvez en choisir un autre dans le menu "
-                        u"MDP, « Changer le mot de passe »."_s);
+                        u"MDP, «\u202FChanger le mot de passe\u202F»."_s);
     if (pupils::checkPassword(m_password->text().toStdString(), setting))
         m_session.change([](session::SessionState& s) { s.rightPassword(); });
     else
-        messages::error(this, u"Vous n'avez pas tapé le bon mot de passe !"_s);
+        messages::error(this, u"Vous n'avez pas tapé le bon mot de passe\u202F!"_s);
     m_password->clear();
     m_leaving = true;
     WindowRegistry::dismiss(this);
@@ -97,10 +97,10 @@ void PasswordDialog::reject() {
 
 PasswordChangeDialog::PasswordChangeDialog(Session& session) : QDialog(nullptr, kFlags), m_session(session) {
     prepareWindow(this, u"frmChangerMotDePasse"_s, u"Changer le mot de passe"_s, kOrange);
-    makeLabel(this, u"lblNouveau"_s, u"Tapez le nouveau mot de passe :"_s, QRect(16, 16, 300, 24));
+    makeLabel(this, u"lblNouveau"_s, u"Tapez le nouveau mot de passe\u202F:"_s, QRect(16, 16, 300, 24));
     m_new = makeSecretField(this, u"txtNouveau"_s, u"Nouveau mot de passe"_s,
                             u"Tapez ici le nouveau mot de passe."_s, QRect(16, 44, 300, 28));
-    makeLabel(this, u"lblConfirmation"_s, u"Tapez-le une seconde fois :"_s, QRect(16, 84, 300, 24));
+    makeLabel(this, u"lblConfirmation"_s, u"Tapez-le une seconde fois\u202F:"_s, QRect(16, 84, 300, 24));
     m_again = makeSecretField(this, u"txtConfirmation"_s, u"Nouveau mot de passe, une seconde fois"_s,
                               u"Tapez ici le même mot de passe une seconde fois."_s, QRect(16, 112, 300, 28));
     auto* ok =
@@ -120,22 +120,23 @@ PasswordChangeDialog::PasswordChangeDialog(Session& session) : QDialog(nullptr, 
 void PasswordChangeDialog::onOk() {
     const QString typed = m_new->text();
     if (typed.isEmpty()) {
-        messages::error(this, u"Vous n'avez pas tapé de nouveau mot de passe !"_s);
+        messages::error(this, u"Vous n'avez pas tapé de nouveau mot de passe\u202F!"_s);
         return;
     }
     if (typed != m_again->text()) {
-        messages::error(this,
-                        u"Les deux mots de passe tapés ne sont pas identiques ! Tapez-les de nouveau."_s);
+        messages::error(
+            this, u"Les deux mots de passe tapés ne sont pas identiques\u202F! Tapez-les de nouveau."_s);
         m_new->clear();
         m_again->clear();
         m_new->setFocus();
         return;
     }
     if (pupils::storePassword(typed.toStdString()) != textfile::Status::Ok) {
-        messages::error(this,
-                        u"Le nouveau mot de passe n'a pas pu être enregistré dans le fichier "
-                        u"MOTDEPASSE.cfg : le dossier de travail est peut-être protégé en écriture ou plein. "
-                        u"L'ancien mot de passe reste valable."_s);
+        messages::error(
+            this,
+            u"Le nouveau mot de passe n'a pas pu être enregistré dans le fichier "
+            u"MOTDEPASSE.cfg\u202F: le dossier de travail est peut-être protégé en écriture ou plein. "
+            u"L'ancien mot de passe reste valable."_s);
         return;
     }
     messages::information(this, u"Mot de passe"_s, u"Le nouveau mot de passe est enregistré."_s);

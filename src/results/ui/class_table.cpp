@@ -307,7 +307,7 @@ ClassTableWindow::ClassTableWindow(Session& session)
 
     QLabel* legend = makeLabel(
         this, u"lblLégende"_s,
-        u"Dernier score de chaque élève à chaque niveau joué : du rouge à l'orange sous le seuil (%1), "
+        u"Dernier score de chaque élève à chaque niveau joué\u202F: du rouge à l'orange sous le seuil (%1), "
         u"du vert clair au vert foncé au seuil ou au-dessus. Cliquez sur un score pour voir les résultats "
         u"complets, sur un nom pour voir "
         u"le graphique de l'élève, sur un titre de colonne pour trier."_s.arg(threshold),
@@ -412,7 +412,7 @@ void ClassTableWindow::onClicked(const QModelIndex& index) {
     // The window that reads the hand-over file must not open on an old code.
     const textfile::Status status = results::writeHandOver(m_session.state().folder(), click);
     if (status != textfile::Status::Ok) {
-        messages::error(this, u"Le fichier %1 n'a pas pu être écrit : "_s.arg(qs(click.handOver)) %
+        messages::error(this, u"Le fichier %1 n'a pas pu être écrit\u202F: "_s.arg(qs(click.handOver)) %
                                   qs(textfile::failureCause(status)));
         return;
     }
@@ -428,13 +428,14 @@ void ClassTableWindow::exportResults() {
     if (QFileInfo(file).suffix().isEmpty()) {
         file += u".csv"_s;
         if (QFileInfo::exists(file) &&
-            !messages::confirm(this, u"Le fichier %1 existe déjà. Voulez-vous le remplacer ?"_s.arg(file)))
+            !messages::confirm(this,
+                               u"Le fichier %1 existe déjà. Voulez-vous le remplacer\u202F?"_s.arg(file)))
             return;
     }
     const textfile::Status status = textfile::writeBytes(fsPath(file), results::csvExport(table()));
     if (status != textfile::Status::Ok) {
         messages::error(this,
-                        u"Le fichier %1 n'a pas pu être écrit : "_s.arg(QDir::toNativeSeparators(file)) %
+                        u"Le fichier %1 n'a pas pu être écrit\u202F: "_s.arg(QDir::toNativeSeparators(file)) %
                             qs(textfile::failureCause(status)));
         return;
     }

@@ -95,7 +95,7 @@ CompleteResultsWindow::CompleteResultsWindow(Session& session, const QString& pu
     layout->addWidget(levelTitle);
 
     auto* resultsLine = new QHBoxLayout;
-    QLabel* fields = makeText(this, u"Label6"_s, u"N° du Niveau   Score/100   Date  :"_s, 14, true,
+    QLabel* fields = makeText(this, u"Label6"_s, u"N° du Niveau   Score/100   Date \u202F:"_s, 14, true,
                               kPaleYellow, Qt::black);
     fields->setWordWrap(false);
     resultsLine->addWidget(fields);
@@ -165,7 +165,7 @@ CompleteResultsWindow::CompleteResultsWindow(Session& session, const QString& pu
     if (textfile::unreadable(page.status))
         messages::error(this,
                         u"Les résultats complets de %1 pour le niveau %2 (fichier %3) n'ont pas pu être "
-                        u"lus : "_s.arg(pupilName, qs(page.code), qs(page.fileName)) %
+                        u"lus\u202F: "_s.arg(pupilName, qs(page.code), qs(page.fileName)) %
                             qs(textfile::failureCause(page.status)));
 }
 

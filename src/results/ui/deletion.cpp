@@ -33,7 +33,7 @@ void deleteChosenPupilResults(Session& session) {
     const std::filesystem::path folder = session.state().folder();
     const auto others = registers::sharingResultsFile(
         registers::allPupils(folder), session.state().currentClass(), pupil, textfile::ignoresCase(folder));
-    QString question = u"Voulez-vous réellement effacer les résultats de "_s % qs(pupil) % u" ?"_s;
+    QString question = u"Voulez-vous réellement effacer les résultats de "_s % qs(pupil) % u"\u202F?"_s;
     if (!others.empty()) question += u"\n\n"_s % qs(registers::sharedFilesWarning(others, true));
     if (!messages::confirm(session.startWindow(), question)) return;
     // Planned after the answer: the folder's files may have changed while the question was up.
@@ -53,7 +53,8 @@ void deleteClassResults(Session& session) {
     const std::filesystem::path folder = session.state().folder();
     const auto others =
         registers::sharingWithClass(registers::allPupils(folder), className, textfile::ignoresCase(folder));
-    QString question = u"Voulez-vous réellement effacer les résultats de tous les élèves de cette classe ?"_s;
+    QString question =
+        u"Voulez-vous réellement effacer les résultats de tous les élèves de cette classe\u202F?"_s;
     if (!others.empty()) question += u"\n\n"_s % qs(registers::sharedFilesWarning(others, true));
     if (!messages::confirm(session.startWindow(), question)) return;
     session.change([](session::SessionState& s) { s.classResultsDeletionConfirmed(); });

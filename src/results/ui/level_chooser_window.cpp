@@ -115,7 +115,7 @@ void LevelChooserWindow::onLevel(const QString& code) {
     // The window that reads the hand-over file must not open on an old code.
     const textfile::Status status = results::writeHandOver(m_session.state().folder(), click);
     if (status != textfile::Status::Ok) {
-        messages::error(this, u"Le fichier %1 n'a pas pu être écrit : "_s.arg(qs(click.handOver)) %
+        messages::error(this, u"Le fichier %1 n'a pas pu être écrit\u202F: "_s.arg(qs(click.handOver)) %
                                   qs(textfile::failureCause(status)));
         return;
     }

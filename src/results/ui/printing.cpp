@@ -21,7 +21,7 @@ namespace motavia::ui {
 
 namespace {
 
-const QString kReady = u"L'imprimante est-elle prête ?"_s;
+const QString kReady = u"L'imprimante est-elle prête\u202F?"_s;
 const QString kChooser = u"ChoixNiveau"_s;
 constexpr qreal kPdfMarginMm = 15;
 
@@ -98,7 +98,7 @@ void send(Session& session, const results::Printout& printout, const QString& pd
         if (!messages::question(parent, u"Motavia"_s,
                                 u"Aucune imprimante n'est installée sur cet ordinateur. Voulez-vous "
                                 u"enregistrer ces résultats dans un fichier PDF, que vous pourrez "
-                                u"imprimer plus tard ?"_s))
+                                u"imprimer plus tard\u202F?"_s))
             return;
         const QString suggested = documentsFile(pdfName);
         const QString file = printHooks().pdfFileName
@@ -108,7 +108,7 @@ void send(Session& session, const results::Printout& printout, const QString& pd
         if (file.isEmpty()) return;
         if (!writePdf(printout, file))
             messages::error(parent,
-                            u"Le fichier %1 n'a pas pu être écrit : le dossier est peut-être "
+                            u"Le fichier %1 n'a pas pu être écrit\u202F: le dossier est peut-être "
                             u"protégé en écriture ou plein."_s.arg(QDir::toNativeSeparators(file)));
         return;
     }
@@ -119,7 +119,7 @@ void send(Session& session, const results::Printout& printout, const QString& pd
     if (!paintPrintout(printout, printer) || printer.printerState() == QPrinter::Error)
         messages::error(
             parent,
-            u"L'impression n'a pas pu se faire sur l'imprimante « %1 ». Vérifiez "
+            u"L'impression n'a pas pu se faire sur l'imprimante «\u202F%1\u202F». Vérifiez "
             u"qu'elle est allumée et reliée à l'ordinateur, puis recommencez."_s.arg(info.printerName()));
 }
 
@@ -195,13 +195,13 @@ void printClassResults(Session& session) {
     QString typed;
     do {
         const auto answer =
-            messages::askText(parent, u"Choix du niveau"_s, u"Tapez le niveau choisi (Ex : 4)"_s);
+            messages::askText(parent, u"Choix du niveau"_s, u"Tapez le niveau choisi (Ex\u202F: 4)"_s);
         if (!answer) return;
         typed = *answer;
     } while (results::typedLevelNumber(typed.toStdString()) < 1);
     const std::string className = session.state().currentClass();
     if (className.empty()) {
-        messages::error(parent, u"Vous n'avez pas choisi le nom de la classe !"_s);
+        messages::error(parent, u"Vous n'avez pas choisi le nom de la classe\u202F!"_s);
         return;
     }
     if (const auto printout =

@@ -127,7 +127,7 @@ ProgressChartWindow::ProgressChartWindow(Session& session, const QString& pupil)
         m_view->setObjectName(u"grfProgrès"_s);
         layout->addWidget(m_view, 1);
         QLabel* help = makeLabel(this, u"lblAide"_s,
-                                 u"Clique sur un niveau de la légende pour le voir seul ; clique encore "
+                                 u"Clique sur un niveau de la légende pour le voir seul\u202F; clique encore "
                                  u"dessus pour revoir tous les niveaux."_s,
                                  QRect());
         help->setFont(programFont(14));
@@ -135,7 +135,7 @@ ProgressChartWindow::ProgressChartWindow(Session& session, const QString& pupil)
         layout->addWidget(help);
     } else {
         QLabel* missing = makeLabel(this, u"lblErreur"_s,
-                                    u"Le graphique ne peut pas être affiché : le module des graphiques "
+                                    u"Le graphique ne peut pas être affiché\u202F: le module des graphiques "
                                     u"(motavia_charts) est introuvable à côté du programme."_s,
                                     QRect());
         missing->setFont(programFont(18, true));

@@ -143,7 +143,8 @@ ClassResultsReader::ClassResultsReader(Session& session) : QDialog(nullptr, kFla
     prepareWindow(this, kName, u"Lecture des résultats des élèves pour le niveau choisi"_s, kGreen);
 
     constexpr int kWidth = 520;
-    QLabel* prompt = makeLabel(this, u"lblNiveau"_s, u"Tapez le niveau (Ex : 4) :"_s, QRect(16, 16, 220, 34));
+    QLabel* prompt =
+        makeLabel(this, u"lblNiveau"_s, u"Tapez le niveau (Ex\u202F: 4)\u202F:"_s, QRect(16, 16, 220, 34));
     prompt->setFont(programFont(12, true));
 
     m_level = new QLineEdit(this);

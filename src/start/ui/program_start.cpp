@@ -48,7 +48,10 @@ std::optional<std::string> settingsFolder(const QString& file) {
     return value.toStdString();
 }
 
-void printLine(std::FILE* stream, const QString& text) {
+// The terminal gets plain spaces: the narrow no-break spaces of the on-screen
+// texts may not exist in its encoding.
+void printLine(std::FILE* stream, QString text) {
+    text.replace(QChar(0x202F), u' ');
     std::fputs((text + u'\n').toLocal8Bit().constData(), stream);
 }
 
@@ -197,7 +200,8 @@ bool reportWorkingFolder(const workfolder::Choice& choice, const FolderCheck& ch
     const QString folder = qs(std::string(reinterpret_cast<const char*>(choice.folder.u8string().c_str())));
     if (check.folder != textfile::Status::Ok) {
         const QString text =
-            u"Le dossier de travail « %1 » (donné par %2) n'a pas pu être créé ou ouvert : %3.\n"
+            u"Le dossier de travail «\u202F%1\u202F» (donné par %2) n'a pas pu être créé ou ouvert\u202F: "
+            u"%3.\n"
             u"Vérifiez qu'il est accessible, ou indiquez-en un autre (motavia --help)."_s.arg(
                 folder, qs(workfolder::sourceText(choice.source)), qs(check.cause));
         printLine(stderr, u"motavia : "_s + text);
@@ -218,9 +222,10 @@ bool reportWorkingFolder(const workfolder::Choice& choice, const FolderCheck& ch
     }
     if (report.status == textfile::Status::WriteError) {
         const QString text =
-            u"Le dossier de travail « %1 » (donné par %2) ne peut pas être écrit : %3 fichier(s) "
+            u"Le dossier de travail «\u202F%1\u202F» (donné par %2) ne peut pas être écrit\u202F: %3 "
+            u"fichier(s) "
             u"fourni(s) n'ont pas pu y être copiés (%4…). Les résultats des élèves ne pourront pas non "
-            u"plus y être enregistrés.\nCause : %5\n"
+            u"plus y être enregistrés.\nCause\u202F: %5\n"
             u"Vérifiez les droits sur ce dossier, ou indiquez-en un autre (motavia --help)."_s.arg(
                 folder, qs(workfolder::sourceText(choice.source)), QString::number(report.failed.size()),
                 qs(report.failed.front()), qs(textfile::failureCause(report.status)));

@@ -381,7 +381,7 @@ void StartWindow::onThresholdClicked(int value) {
         textfile::Status::Ok)
         messages::error(
             this,
-            u"Le seuil de %1 n'a pas pu être enregistré dans le fichier SEUIL.txt : "
+            u"Le seuil de %1 n'a pas pu être enregistré dans le fichier SEUIL.txt\u202F: "
             u"le dossier de travail est peut-être protégé en écriture. Les exercices ouverts "
             u"à partir de maintenant ne pourront pas en tenir compte."_s.arg(m_session.menus().threshold()));
 }
@@ -393,7 +393,7 @@ void StartWindow::onClassEntry() {
 
 void StartWindow::onPupilEntry() {
     if (!m_session.change([](session::SessionState& s) { return s.pupilChoiceStarted(); })) {
-        messages::error(this, u"Vous n'avez pas choisi la classe !"_s);
+        messages::error(this, u"Vous n'avez pas choisi la classe\u202F!"_s);
         return;
     }
     openPupilDialog(m_session, nullptr);
@@ -403,7 +403,7 @@ void StartWindow::onStoreDefaultPupil() {
     if (m_session.change([](session::SessionState& s) { return s.storeDefaultPupil(); }) !=
         textfile::Status::Ok)
         messages::error(this,
-                        u"L'élève par défaut n'a pas pu être enregistré dans le fichier DEFAUT.txt : le "
+                        u"L'élève par défaut n'a pas pu être enregistré dans le fichier DEFAUT.txt\u202F: le "
                         u"dossier de travail est peut-être protégé en écriture ou plein."_s);
 }
 
@@ -411,7 +411,7 @@ void StartWindow::onRemoveDefaultPupil() {
     if (m_session.change([](session::SessionState& s) { return s.removeDefaultPupil(); }) !=
         textfile::Status::Ok)
         messages::error(this,
-                        u"Le fichier DEFAUT.txt n'a pas pu être supprimé : le dossier de travail est "
+                        u"Le fichier DEFAUT.txt n'a pas pu être supprimé\u202F: le dossier de travail est "
                         u"peut-être protégé en écriture. L'élève par défaut reviendra au prochain "
                         u"démarrage."_s);
 }
