@@ -32,6 +32,7 @@ constexpr std::array<std::string_view, kEntryCount> kNames{
     "mnuChangerMotDePasse",
     "mnuApercu",
     "mnuTableauClasse",
+    "mnuLectureVoixHaute",
 };
 
 // The six entries that read, print or delete results.
@@ -40,10 +41,10 @@ constexpr std::array kResultsEntries{
     Entry::ImpResultatsEleves,   Entry::SupResultElevChoisi, Entry::SuppResultatsEleves,
 };
 
-// The six entries of the Options menu that need the password.
+// The seven entries of the Options menu that need the password.
 constexpr std::array kOptionEntries{
-    Entry::EleveDefaut,      Entry::EnleverEleveDefaut, Entry::BoutonPoints,
-    Entry::BoutonPointsMots, Entry::SeuilEnreg,         Entry::ListesEtendues,
+    Entry::EleveDefaut, Entry::EnleverEleveDefaut, Entry::BoutonPoints,     Entry::BoutonPointsMots,
+    Entry::SeuilEnreg,  Entry::ListesEtendues,     Entry::LectureVoixHaute,
 };
 
 constexpr std::array kPupilBound{
@@ -59,8 +60,8 @@ constexpr std::array kClassBound{
 };
 
 constexpr std::array kAlwaysWithPassword{
-    Entry::Changer,    Entry::BoutonPoints,   Entry::BoutonPointsMots,
-    Entry::SeuilEnreg, Entry::ListesEtendues, Entry::ChangerMotDePasse,
+    Entry::Changer,        Entry::BoutonPoints,      Entry::BoutonPointsMots, Entry::SeuilEnreg,
+    Entry::ListesEtendues, Entry::ChangerMotDePasse, Entry::LectureVoixHaute,
 };
 
 }  // namespace
@@ -81,6 +82,8 @@ MenuState::MenuState() {
     check(Entry::BoutonPoints, true);
     check(Entry::Seuil90, true);
     check(Entry::ListesEtendues, true);
+    // On until the speech engine says there is no French voice.
+    check(Entry::LectureVoixHaute, true);
     m_threshold = 90;
     m_look = Look{};  // no pupil yet: buttons off, "Suite" hidden, instruction shown
 }
@@ -91,6 +94,13 @@ void MenuState::setResultsEntries(bool enabled) {
 
 void MenuState::setOptionEntries(bool enabled) {
     for (Entry e : kOptionEntries) set(e, enabled);
+    keepReadAloudOffWithoutVoice();
+}
+
+void MenuState::keepReadAloudOffWithoutVoice() {
+    if (m_voice != SpeechVoice::Missing) return;
+    set(Entry::LectureVoixHaute, false);
+    check(Entry::LectureVoixHaute, false);
 }
 
 void MenuState::setTeacherSet(bool enabled) {
@@ -163,6 +173,20 @@ void MenuState::clickExtendedLists() {
 // mode as it is.
 void MenuState::clickPrintPreview() { toggle(Entry::Apercu); }
 
+// Like the other options of the exercises: the teacher decides, and teacher
+// mode ends with the choice.
+void MenuState::clickReadAloud() {
+    leaveTeacherMode();
+    if (m_voice != SpeechVoice::Missing) toggle(Entry::LectureVoixHaute);
+}
+
+void MenuState::speechVoiceFound(SpeechVoice voice) {
+    // Once a voice was found, a later "nothing known" changes nothing.
+    if (voice == SpeechVoice::Unknown) return;
+    m_voice = voice;
+    keepReadAloudOffWithoutVoice();
+}
+
 void MenuState::classEntryClicked() { set(Entry::LectResultEleve, false); }
 
 void MenuState::pupilEntryClicked() {
@@ -190,6 +214,7 @@ void MenuState::rightPassword(bool pupilShown, bool classShown) {
     for (Entry e : kAlwaysWithPassword) set(e, true);
     for (Entry e : kPupilBound) set(e, pupilShown);
     for (Entry e : kClassBound) set(e, classShown);
+    keepReadAloudOffWithoutVoice();
 }
 
 void MenuState::passwordCancelled() { setTeacherSet(false); }

@@ -39,6 +39,7 @@ enum class Entry : std::size_t {
     ChangerMotDePasse,  // "Changer le mot de passe", open with the rest of teacher mode
     Apercu,             // "Aperçu avant impression": printouts open in a preview first
     TableauClasse,      // "Tableau de la classe": open with the teacher entries when a class is chosen
+    LectureVoixHaute,   // "Lecture à voix haute": the exercise windows' buttons that read aloud
     Count
 };
 
@@ -53,6 +54,11 @@ std::optional<Entry> thresholdEntry(int value);
 
 // What the level chooser was opened for (it reads the check marks).
 enum class ChooserUse { Edit, ReadComplete, PrintComplete };
+
+// What is known of the computer's French voice for reading aloud: nothing
+// until the speech engine first answers (it is started on first use, not at
+// start-up), then whether it has one.
+enum class SpeechVoice { Unknown, French, Missing };
 
 struct EntryState {
     bool enabled = true;
@@ -85,6 +91,9 @@ public:
     bool extendedLists() const { return checked(Entry::ListesEtendues); }
     bool printPreview() const { return checked(Entry::Apercu); }
     int threshold() const { return m_threshold; }
+    // Reading aloud is on (the check mark; off for good once no French voice was found).
+    bool readAloud() const { return checked(Entry::LectureVoixHaute); }
+    SpeechVoice speechVoice() const { return m_voice; }
 
     // --- start-up ---------------------------------------------------------
     // The default-pupil file was found and read.
@@ -102,6 +111,10 @@ public:
     int clickThreshold(int value);
     void clickExtendedLists();
     void clickPrintPreview();
+    void clickReadAloud();
+    // The speech engine answered: without a French voice reading aloud goes
+    // off and its entry stays disabled, even in teacher mode.
+    void speechVoiceFound(SpeechVoice voice);
 
     // --- classes and pupils -----------------------------------------------
     void classEntryClicked();  // before the class dialog opens
@@ -138,10 +151,12 @@ private:
     void setResultsEntries(bool enabled);
     void setOptionEntries(bool enabled);
     void setPupilLook();
+    void keepReadAloudOffWithoutVoice();
 
     std::array<EntryState, kEntryCount> m_entries{};
     Look m_look{};
     int m_threshold = 90;
+    SpeechVoice m_voice = SpeechVoice::Unknown;
 };
 
 }  // namespace motavia::session
