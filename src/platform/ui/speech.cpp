@@ -27,6 +27,7 @@ public:
     bool available() const override { return m_engine != nullptr; }
     bool hasFrenchVoice() const override { return m_engine && m_status.frenchVoice; }
     State state() const override { return m_engine ? m_status.state : State::Error; }
+    QString voiceName() const override { return m_status.voice; }
     void say(const QString& text) override {
         if (m_engine) m_engine->say(text);
     }

@@ -31,6 +31,8 @@ public:
     // The engine has started and has a French voice.
     virtual bool hasFrenchVoice() const = 0;
     virtual State state() const = 0;
+    // The voice chosen ("fr-fr fr_FR"), for the diagnostic; empty before.
+    virtual QString voiceName() const { return {}; }
     // Says `text`, cutting short whatever is being said; returns at once.
     virtual void say(const QString& text) = 0;
     virtual void stop() = 0;
