@@ -63,6 +63,15 @@ if [ ! -S "$socket" ]; then
     exit 1
 fi
 
+# Under AddressSanitizer, its check of each strstr() call reads the whole
+# string again: the speech library parses the server's list of thousands of
+# voices with strstr() and would take minutes. That check is left out here
+# (a system library's parsing; the rest of the sanitizers stays on).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_strstr=0"
+# Qt's speech-dispatcher plugin never frees one list the speech library
+# returns (its output modules): a leak of that library's, not of ours.
+printf 'leak:libspeechd.so\n' >"$root/lsan.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$root/lsan.supp"
 status=0
 timeout 30 "$probe" || status=$?
 if [ "$status" -ne 0 ]; then
