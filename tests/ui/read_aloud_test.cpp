@@ -5,9 +5,11 @@
 // Options entry switches them; a speech that never ends holds nothing up.
 // What is said is recorded by the tests' speech (recording_speech.h).
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -292,6 +294,21 @@ TEST_F(ReadAloud, ASpeechThatNeverEndsHoldsNothingUp) {
     }
     EXPECT_EQ(speech.said.size(), 4);
     EXPECT_EQ(speech.state(), Speech::State::Speaking);
+}
+
+// Qt TextToSpeech comes only with the speech module, found from the build
+// folder like the program finds it beside itself; the program (linked like
+// this test program) does not load it at start.
+TEST(SpeechModule, IsFoundAndTextToSpeechIsNotLinkedWithTheUiLibrary) {
+    EXPECT_TRUE(speechModuleAvailable());
+    QProcess ldd;
+    ldd.start(u"ldd"_s, {QCoreApplication::applicationFilePath()});
+    ASSERT_TRUE(ldd.waitForFinished(30'000));
+    ASSERT_EQ(ldd.exitCode(), 0);
+    const QByteArray libraries = ldd.readAllStandardOutput();
+    EXPECT_TRUE(libraries.contains("libQt6Widgets")) << libraries.constData();
+    EXPECT_FALSE(libraries.contains("TextToSpeech")) << libraries.constData();
+    EXPECT_FALSE(libraries.contains("speechd")) << libraries.constData();
 }
 
 }  // namespace
