@@ -3,6 +3,7 @@
 // (bench/paired.h). And the heap an exercise window leaves behind when it is
 // closed: a pupil opens dozens in a morning on one classroom computer.
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -59,10 +60,22 @@ bool openAndClose(motavia::ui::Session& session) {
     return true;
 }
 
+// The first exercise starts the speech engine, once per run, on a thread of
+// its own; its start (the speech server's list of voices) would be counted in
+// the process's time of the rounds. It is let finish first, within a bound.
+void letSpeechStart(motavia::ui::Session& session) {
+    motavia::ui::Speech& speech = session.speech();
+    const QDeadlineTimer deadline(5000);
+    while (speech.available() && speech.state() == motavia::ui::Speech::State::Starting &&
+           !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+}
+
 void BM_ExerciseWindow_Open(benchmark::State& state) {
     BenchFolder folder;
     motavia::ui::Session session;
     motavia::ui::StartWindow start(session);
+    letSpeechStart(session);
     motavia::bench::pairedRounds(
         state, "bare_window", showBareWindow, [&] { return openAndClose(session); }, "no exercise window");
 }
@@ -72,6 +85,7 @@ void BM_ExerciseWindow_HeapGrowth(benchmark::State& state) {
     BenchFolder folder;
     motavia::ui::Session session;
     motavia::ui::StartWindow start(session);
+    letSpeechStart(session);
     motavia::bench::heapGrowth(state, [&] { return openAndClose(session); });
 }
 

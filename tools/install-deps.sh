@@ -17,6 +17,9 @@ packages=(
     qt6-charts-dev
     poppler-utils cups cups-client
     qt6-translations-l10n
+    qt6-speech-dev qt6-speech-speechd-plugin           # reading aloud: Qt TextToSpeech and its engine
+    qt6-declarative-dev                                # QtQmlIntegration, which Qt TextToSpeech's header includes
+    speech-dispatcher speech-dispatcher-espeak-ng      # the speech server and its French voice
 )
 if [ "${1:-}" = --tests ]; then
     packages+=(

@@ -33,6 +33,7 @@ constexpr std::array<std::string_view, kEntryCount> kNames{
     "mnuApercu",
     "mnuTableauClasse",
     "mnuOrthographeRectifiée",
+    "mnuLectureVoixHaute",
 };
 
 // The six entries that read, print or delete results.
@@ -44,7 +45,7 @@ constexpr std::array kResultsEntries{
 // The seven entries of the Options menu that need the password.
 constexpr std::array kOptionEntries{
     Entry::EleveDefaut,      Entry::EnleverEleveDefaut, Entry::BoutonPoints,         Entry::BoutonPointsMots,
-    Entry::SeuilEnreg,       Entry::ListesEtendues,     Entry::OrthographeRectifiee,
+    Entry::SeuilEnreg,       Entry::ListesEtendues,     Entry::OrthographeRectifiee, Entry::LectureVoixHaute,
 };
 
 constexpr std::array kPupilBound{
@@ -61,7 +62,7 @@ constexpr std::array kClassBound{
 
 constexpr std::array kAlwaysWithPassword{
     Entry::Changer,        Entry::BoutonPoints,      Entry::BoutonPointsMots,     Entry::SeuilEnreg,
-    Entry::ListesEtendues, Entry::ChangerMotDePasse, Entry::OrthographeRectifiee,
+    Entry::ListesEtendues, Entry::ChangerMotDePasse, Entry::OrthographeRectifiee, Entry::LectureVoixHaute,
 };
 
 }  // namespace
@@ -83,6 +84,8 @@ MenuState::MenuState() {
     check(Entry::Seuil90, true);
     check(Entry::ListesEtendues, true);
     check(Entry::OrthographeRectifiee, true);
+    // On until the speech engine says there is no French voice.
+    check(Entry::LectureVoixHaute, true);
     m_threshold = 90;
     m_look = Look{};  // no pupil yet: buttons off, "Suite" hidden, instruction shown
 }
@@ -93,6 +96,13 @@ void MenuState::setResultsEntries(bool enabled) {
 
 void MenuState::setOptionEntries(bool enabled) {
     for (Entry e : kOptionEntries) set(e, enabled);
+    keepReadAloudOffWithoutVoice();
+}
+
+void MenuState::keepReadAloudOffWithoutVoice() {
+    if (m_voice != SpeechVoice::Missing) return;
+    set(Entry::LectureVoixHaute, false);
+    check(Entry::LectureVoixHaute, false);
 }
 
 void MenuState::setTeacherSet(bool enabled) {
@@ -172,6 +182,20 @@ void MenuState::clickRectifiedSpelling() {
     toggle(Entry::OrthographeRectifiee);
 }
 
+// Like the other options of the exercises: the teacher decides, and teacher
+// mode ends with the choice.
+void MenuState::clickReadAloud() {
+    leaveTeacherMode();
+    if (m_voice != SpeechVoice::Missing) toggle(Entry::LectureVoixHaute);
+}
+
+void MenuState::speechVoiceFound(SpeechVoice voice) {
+    // Once a voice was found, a later "nothing known" changes nothing.
+    if (voice == SpeechVoice::Unknown) return;
+    m_voice = voice;
+    keepReadAloudOffWithoutVoice();
+}
+
 void MenuState::classEntryClicked() { set(Entry::LectResultEleve, false); }
 
 void MenuState::pupilEntryClicked() {
@@ -199,6 +223,7 @@ void MenuState::rightPassword(bool pupilShown, bool classShown) {
     for (Entry e : kAlwaysWithPassword) set(e, true);
     for (Entry e : kPupilBound) set(e, pupilShown);
     for (Entry e : kClassBound) set(e, classShown);
+    keepReadAloudOffWithoutVoice();
 }
 
 void MenuState::passwordCancelled() { setTeacherSet(false); }

@@ -40,6 +40,7 @@ enum class Entry : std::size_t {
     Apercu,             // "Aperçu avant impression": printouts open in a preview first
     TableauClasse,      // "Tableau de la classe": open with the teacher entries when a class is chosen
     OrthographeRectifiee,  // "Accepter l'orthographe rectifiée (1990)": both spellings count as right
+    LectureVoixHaute,   // "Lecture à voix haute": the exercise windows' buttons that read aloud
     Count
 };
 
@@ -54,6 +55,11 @@ std::optional<Entry> thresholdEntry(int value);
 
 // What the level chooser was opened for (it reads the check marks).
 enum class ChooserUse { Edit, ReadComplete, PrintComplete };
+
+// What is known of the computer's French voice for reading aloud: nothing
+// until the speech engine first answers (it is started on first use, not at
+// start-up), then whether it has one.
+enum class SpeechVoice { Unknown, French, Missing };
 
 struct EntryState {
     bool enabled = true;
@@ -87,6 +93,9 @@ public:
     bool printPreview() const { return checked(Entry::Apercu); }
     bool rectifiedSpelling() const { return checked(Entry::OrthographeRectifiee); }
     int threshold() const { return m_threshold; }
+    // Reading aloud is on (the check mark; off for good once no French voice was found).
+    bool readAloud() const { return checked(Entry::LectureVoixHaute); }
+    SpeechVoice speechVoice() const { return m_voice; }
 
     // --- start-up ---------------------------------------------------------
     // The default-pupil file was found and read.
@@ -105,6 +114,10 @@ public:
     void clickExtendedLists();
     void clickPrintPreview();
     void clickRectifiedSpelling();
+    void clickReadAloud();
+    // The speech engine answered: without a French voice reading aloud goes
+    // off and its entry stays disabled, even in teacher mode.
+    void speechVoiceFound(SpeechVoice voice);
 
     // --- classes and pupils -----------------------------------------------
     void classEntryClicked();  // before the class dialog opens
@@ -141,10 +154,12 @@ private:
     void setResultsEntries(bool enabled);
     void setOptionEntries(bool enabled);
     void setPupilLook();
+    void keepReadAloudOffWithoutVoice();
 
     std::array<EntryState, kEntryCount> m_entries{};
     Look m_look{};
     int m_threshold = 90;
+    SpeechVoice m_voice = SpeechVoice::Unknown;
 };
 
 }  // namespace motavia::session

@@ -25,6 +25,7 @@ const std::set<Entry> kTeacherSet{
     Entry::ChangerMotDePasse,
     Entry::TableauClasse,
     Entry::OrthographeRectifiee,
+    Entry::LectureVoixHaute,
 };
 
 std::set<Entry> enabledEntries(const MenuState& m) {
@@ -60,7 +61,7 @@ TEST(MenuState, StartUpWithoutDefaultPupil) {
     MenuState m;
     EXPECT_EQ(enabledEntries(m), kAlwaysOn);
     EXPECT_EQ(checkedEntries(m), (std::set{Entry::BoutonPoints, Entry::Seuil90, Entry::ListesEtendues,
-                                           Entry::OrthographeRectifiee}));
+                                           Entry::OrthographeRectifiee, Entry::LectureVoixHaute}));
     EXPECT_EQ(m.look(), (Look{false, false, true, true}));
     EXPECT_EQ(m.threshold(), 90);
     EXPECT_FALSE(m.sounds());
@@ -84,11 +85,12 @@ TEST(MenuState, PasswordEnablesByWhatIsShown) {
         {false,
          false,
          {Entry::Changer, Entry::BoutonPoints, Entry::BoutonPointsMots, Entry::SeuilEnreg,
-          Entry::ListesEtendues, Entry::ChangerMotDePasse, Entry::OrthographeRectifiee}},
+          Entry::ListesEtendues, Entry::ChangerMotDePasse, Entry::OrthographeRectifiee, Entry::LectureVoixHaute}},
         {false,
          true,
          {Entry::Changer, Entry::BoutonPoints, Entry::BoutonPointsMots, Entry::SeuilEnreg,
-          Entry::ListesEtendues, Entry::ChangerMotDePasse, Entry::OrthographeRectifiee, Entry::LectResultEleves,
+          Entry::ListesEtendues, Entry::ChangerMotDePasse, Entry::OrthographeRectifiee, Entry::LectureVoixHaute,
+          Entry::LectResultEleves,
           Entry::ImpResultatsEleves, Entry::SuppResultatsEleves, Entry::TableauClasse}},
         {true, true, kTeacherSet},
     };
@@ -113,6 +115,7 @@ TEST(MenuState, TeacherActionsCloseTeacherMode) {
         {"threshold", [](MenuState& m) { m.clickThreshold(75); }, true},
         {"extended lists", [](MenuState& m) { m.clickExtendedLists(); }, false},
         {"rectified spelling", [](MenuState& m) { m.clickRectifiedSpelling(); }, true},
+        {"read aloud", [](MenuState& m) { m.clickReadAloud(); }, true},
         {"default pupil stored", [](MenuState& m) { m.defaultPupilStored(); }, true},
         {"password cancelled", [](MenuState& m) { m.passwordCancelled(); }, true},
         {"word-list editor", [](MenuState& m) { m.wordListEditorOpened(); }, true},
@@ -126,6 +129,34 @@ TEST(MenuState, TeacherActionsCloseTeacherMode) {
         EXPECT_EQ(m.enabled(Entry::LectResultEleve), c.lectResultEleve) << c.what;
         EXPECT_TRUE(m.enabled(Entry::LireResComp)) << c.what;
     }
+}
+
+// Reading aloud is on from the start, toggled by the teacher; once the
+// engine says there is no French voice it is off and stays disabled, even
+// with the password, and its click changes nothing.
+TEST(MenuState, ReadAloudFollowsTheVoiceFound) {
+    MenuState m = teacherModeWithPupil();
+    EXPECT_TRUE(m.readAloud());
+    EXPECT_EQ(m.speechVoice(), SpeechVoice::Unknown);
+    m.clickReadAloud();
+    EXPECT_FALSE(m.readAloud());
+    m.rightPassword(true, true);
+    m.clickReadAloud();
+    EXPECT_TRUE(m.readAloud());
+
+    m.speechVoiceFound(SpeechVoice::French);
+    EXPECT_TRUE(m.readAloud());
+    m.speechVoiceFound(SpeechVoice::Unknown);  // no news changes nothing
+    EXPECT_EQ(m.speechVoice(), SpeechVoice::French);
+
+    MenuState without;
+    without.speechVoiceFound(SpeechVoice::Missing);
+    EXPECT_FALSE(without.readAloud());
+    without.rightPassword(true, true);
+    EXPECT_FALSE(without.enabled(Entry::LectureVoixHaute));
+    EXPECT_TRUE(without.enabled(Entry::BoutonPoints));
+    without.clickReadAloud();
+    EXPECT_FALSE(without.readAloud());
 }
 
 // The print preview is a setting of the printouts: no password, and it leaves

@@ -55,6 +55,8 @@ grep -q "Module du son : $root/usr/lib/.*motavia/libmotavia_sound.so (chargé)" 
     fail "le module du son n'est pas pris dans l'installation"
 grep -q "Module des graphiques : $root/usr/lib/.*motavia/libmotavia_charts.so (chargé)" "$tmp/diag" ||
     fail "le module des graphiques n'est pas pris dans l'installation"
+grep -q "Module de la lecture à voix haute : $root/usr/lib/.*motavia/libmotavia_speech.so (chargé)" "$tmp/diag" ||
+    fail "le module de la lecture à voix haute n'est pas pris dans l'installation"
 grep -q "Contenu fourni : $root/usr/share/motavia/content " "$tmp/diag" || fail "le contenu installé n'est pas trouvé"
 [ ! -e "$tmp/home/Motavia" ] || fail "--diagnostic a créé le dossier de travail"
 

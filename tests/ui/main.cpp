@@ -7,7 +7,13 @@
 #include <cstdlib>
 
 #include "platform/ui/accessibility.h"
+#include "recording_speech.h"
 #include "save_loop.h"
+
+motavia::testing::RecordingSpeech& motavia::testing::recordingSpeech() {
+    static RecordingSpeech speech;
+    return speech;
+}
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -17,6 +23,7 @@ int main(int argc, char** argv) {
     // Started again by the kill test, as the program it kills.
     if (const char* folder = std::getenv("MOTAVIA_TEST_SAVE_LOOP"))
         return motavia::testing::saveForever(folder);
+    motavia::ui::setSpeechForTests(&motavia::testing::recordingSpeech());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

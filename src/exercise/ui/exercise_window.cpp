@@ -1,6 +1,8 @@
 #include "exercise/ui/exercise_window.h"
 
 #include <QFontMetrics>
+#include <QKeySequence>
+#include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QToolTip>
@@ -11,6 +13,7 @@
 #include "catalogue/results_files.h"
 #include "catalogue/status_text.h"
 #include "exercise/controls.h"
+#include "exercise/read_aloud.h"
 #include "exercise/results_record.h"
 #include "exercise/spoken_feedback.h"
 #include "exercise/ui/feedback_sequence.h"
@@ -21,6 +24,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/shape.h"
 #include "platform/ui/sound.h"
+#include "platform/ui/speech.h"
 #include "pupils/ui/name_dialogs.h"
 #include "session/ui/session.h"
 
@@ -215,6 +219,7 @@ ExerciseWindow::ExerciseWindow(Session& session, const exercise::LevelSettings& 
     // The pupil shown is the session's: chosen here through "Autre élève" or
     // anywhere else, it shows at once.
     connect(&m_session, &Session::changed, this, &ExerciseWindow::showPupil);
+    m_session.speech();  // the first exercise starts the speech engine, on its own thread
     load();
 }
 
@@ -222,7 +227,7 @@ void ExerciseWindow::buildControls() {
     m_title = makeSizedLabel(this, u"lblTitre"_s, u" MOTAVIA "_s, QRect(16, 8, 200, 40), 24);
     paintLabel(m_title, Qt::white, kRed);
     m_levelLabel = makeSizedLabel(this, u"lblNiveau"_s, QString(), QRect(236, 12, 200, 32), 16, true);
-    m_explanations = makeSizedLabel(this, u"lblExplications"_s, QString(), QRect(16, 56, 704, 48), 13);
+    m_explanations = makeSizedLabel(this, u"lblExplications"_s, QString(), QRect(16, 56, 664, 48), 13);
     m_explanations->setWordWrap(true);
 
     m_label1 = makeSizedLabel(this, u"Label1"_s, QString(), QRect(16, 126, 126, 56), 14, true);
@@ -234,6 +239,28 @@ void ExerciseWindow::buildControls() {
     m_phrase->setAlignment(Qt::AlignCenter);
 
     const bool sentences = m_level.correction == exercise::Correction::WrongWords;
+    // Reading aloud: a small speaker button beside the instruction and one
+    // beside the starting phrase, each with its function key.
+    auto speaker = [this](const QString& name, const QString& what, const QKeySequence& key,
+                          const QRect& place) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        b->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
+        b->setIconSize(QSize(20, 20));
+        b->setAccessibleName(what);
+        b->setProperty("speakerTip", QString(what % u" ("_s % key.toString(QKeySequence::NativeText) % u')'));
+        b->setShortcut(key);
+        b->setGeometry(place);
+        b->hide();
+        return b;
+    };
+    m_hearInstruction = speaker(u"cmdEcouterConsigne"_s, u"Écouter la consigne"_s, QKeySequence(Qt::Key_F3),
+                                QRect(686, 63, 34, 34));
+    m_hearPhrase =
+        speaker(u"cmdEcouterDépart"_s,
+                sentences ? u"Écouter la phrase de départ"_s : u"Écouter le groupe nominal de départ"_s,
+                QKeySequence(Qt::Key_F2), QRect(104, 186, 34, 34));
     if (!sentences) {
         m_error =
             makeSizedLabel(this, u"lblErreur"_s,
@@ -334,6 +361,10 @@ void ExerciseWindow::buildControls() {
     connect(m_otherPupil, &QPushButton::clicked, this, &ExerciseWindow::onOtherPupil);
     connect(m_restart, &QPushButton::clicked, this, &ExerciseWindow::onRestart);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_hearInstruction, &QPushButton::clicked, this, &ExerciseWindow::onHearInstruction);
+    connect(m_hearPhrase, &QPushButton::clicked, this, &ExerciseWindow::onHearPhrase);
+    // The entry "Lecture à voix haute" and what the engine found show at once.
+    connect(&m_session, &Session::changed, this, &ExerciseWindow::showReadAloud);
 }
 
 bool ExerciseWindow::erasedMode() const {
@@ -371,9 +402,13 @@ void ExerciseWindow::startSeries() {
     warnIfUnrecordable();
 }
 
+exercise::ControlSettings ExerciseWindow::controlSettings() const {
+    return {dotsFirst(), erasedMode(), m_level.phraseBackAfterTwoMisses};
+}
+
 void ExerciseWindow::showControls() {
-    const exercise::ControlStates c = exercise::controlStates(
-        exercise::SeriesMoment::of(*m_series), {dotsFirst(), erasedMode(), m_level.phraseBackAfterTwoMisses});
+    const exercise::ControlStates c =
+        exercise::controlStates(exercise::SeriesMoment::of(*m_series), controlSettings());
     m_dots->setVisible(c.dotsVisible);
     m_dots->setEnabled(c.dotsEnabled);
     m_phrase->setVisible(c.phraseVisible);
@@ -397,6 +432,38 @@ void ExerciseWindow::showControls() {
     m_close->setVisible(c.closeVisible);
     m_otherPupil->setVisible(c.otherPupilVisible);
     m_restart->setVisible(c.restartVisible);
+    showReadAloud();
+}
+
+void ExerciseWindow::showReadAloud() {
+    const session::MenuState& menus = m_session.menus();
+    const bool missing = menus.speechVoice() == session::SpeechVoice::Missing;
+    const exercise::Hearable can =
+        exercise::hearable(exercise::SeriesMoment::of(*m_series), controlSettings());
+    // Without a voice the buttons stay on screen, disabled, to say what to
+    // install; switched off by the teacher, they go.
+    const bool shown = menus.readAloud() || missing;
+    using Speaker = std::pair<QPushButton*, bool>;
+    for (const auto& [button, allowed] :
+         std::initializer_list<Speaker>{{m_hearInstruction, can.instruction}, {m_hearPhrase, can.phrase}}) {
+        button->setVisible(shown && can.instruction);
+        button->setEnabled(!missing && allowed);
+        button->setToolTip(missing ? speechMissingHelp() : button->property("speakerTip").toString());
+    }
+}
+
+void ExerciseWindow::onHearInstruction() {
+    if (!m_session.menus().readAloud() || m_instruction.isEmpty()) return;
+    if (exercise::hearable(exercise::SeriesMoment::of(*m_series), controlSettings()).instruction)
+        m_session.speech().say(m_instruction);
+}
+
+// Only the starting phrase, and only while it may be heard: never the
+// answer, nor the template in the box.
+void ExerciseWindow::onHearPhrase() {
+    if (!m_session.menus().readAloud()) return;
+    if (const auto phrase = exercise::phraseToRead(*m_series, controlSettings()))
+        m_session.speech().say(qs(*phrase));
 }
 
 void ExerciseWindow::showItem() {
@@ -457,6 +524,8 @@ void ExerciseWindow::sayInBox(const QString& text) {
 void ExerciseWindow::onDots() {
     if (m_series->phase() != exercise::Phase::WaitingForDots) return;
     m_series->pressDots();
+    // A phrase still being read would go on after it left the screen.
+    if (erasedMode()) m_session.speech().stop();
     const exercise::DotsEdit edit = exercise::applyDots(m_level.dots, utf8(m_box->text()));
     m_box->setText(qs(edit.text));
     showControls();  // in the erased mode the starting phrase goes: the pupil writes from memory

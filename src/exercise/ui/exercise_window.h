@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+#include "exercise/controls.h"
 #include "exercise/level_rules.h"
 #include "exercise/series.h"
 #include "exercise/word_list.h"
@@ -70,6 +71,12 @@ private:
     void showControls();
     void describeItem();
     void sayInBox(const QString& text);
+    exercise::ControlSettings controlSettings() const;
+    // The two buttons that read aloud (exercise/read_aloud.h), after the
+    // menus' entry and the moment of the series.
+    void showReadAloud();
+    void onHearInstruction();
+    void onHearPhrase();
 
     void onDots();
     void onValidate();
@@ -110,7 +117,9 @@ private:
     WrongWordPanel* m_wrongWords = nullptr;
     ShapeFrame* m_shape1 = nullptr;
     ShapeFrame* m_shape2 = nullptr;
-    QPushButton* m_help = nullptr;  // one-answer levels only
+    QPushButton* m_hearInstruction = nullptr;  // "cmdEcouterConsigne", F3
+    QPushButton* m_hearPhrase = nullptr;       // "cmdEcouterDépart", F2
+    QPushButton* m_help = nullptr;             // one-answer levels only
     QPushButton* m_dots = nullptr;
     QPushButton* m_validate = nullptr;
     QPushButton* m_next = nullptr;

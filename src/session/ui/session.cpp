@@ -22,4 +22,28 @@ void Session::requestWordListEditor(const QString& visibleCode) {
 
 void Session::requestCompleteResultsPrint(const QString& code) { Q_EMIT completeResultsPrintRequested(code); }
 
+Speech& Session::speech() {
+    Speech& current = programSpeech();
+    if (m_speech != &current) {
+        if (m_speech) disconnect(m_speech, nullptr, this, nullptr);
+        m_speech = &current;
+        connect(m_speech, &Speech::changed, this, &Session::takeSpeechVoice);
+        takeSpeechVoice();
+    }
+    return current;
+}
+
+// No engine, or one that started without a French voice (or failed to
+// start), means no reading aloud; an engine still starting says nothing yet.
+void Session::takeSpeechVoice() {
+    if (!m_speech) return;
+    session::SpeechVoice voice = session::SpeechVoice::Missing;
+    if (m_speech->hasFrenchVoice())
+        voice = session::SpeechVoice::French;
+    else if (m_speech->available() && m_speech->state() == Speech::State::Starting)
+        voice = session::SpeechVoice::Unknown;
+    if (voice == session::SpeechVoice::Unknown || voice == menus().speechVoice()) return;
+    changeMenus([voice](session::MenuState& m) { m.speechVoiceFound(voice); });
+}
+
 }  // namespace motavia::ui

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <filesystem>
 #include <type_traits>
 
+#include "platform/ui/speech.h"
 #include "platform/ui/window_registry.h"
 #include "session/session_state.h"
 
@@ -50,6 +52,11 @@ public:
 
     WindowRegistry& windows() { return m_windows; }
 
+    // The speech that reads aloud (see platform/ui/speech.h), started on the
+    // first call. What it finds of a French voice goes into the menus (the
+    // entry "Lecture à voix haute"), so windows read it there.
+    Speech& speech();
+
     // The start window, which registers itself under this name; nullptr
     // while there is none (some tests run windows on their own).
     static const QString kStartWindow;
@@ -69,7 +76,10 @@ Q_SIGNALS:
     void completeResultsPrintRequested(const QString& code);
 
 private:
+    void takeSpeechVoice();
+
     session::SessionState m_state;
+    QPointer<Speech> m_speech;
     WindowRegistry m_windows;
 };
 

@@ -115,7 +115,7 @@ QString helpText() {
            u"  -h, --help         afficher cette aide et quitter\n"
            u"  -v, --version      afficher la version et quitter\n"
            u"  --diagnostic       dire où sont le dossier de travail, le contenu fourni et\n"
-           u"                     les modules (son, graphiques), sans rien changer, et quitter\n"
+           u"                     les modules (son, graphiques, voix), sans rien changer, et quitter\n"
            u"\n"
            u"Le dossier de travail est le premier de ceux-ci qui est indiqué : l'option\n"
            u"--dossier, la variable d'environnement MOTAVIA_DIR, la clé « dossier » de\n"
@@ -146,8 +146,10 @@ QString diagnosticText(const CommandLine& commandLine, bool* complete) {
         lines.append(u"Contenu fourni : %1 (%2 fichiers)"_s.arg(shipped).arg(files));
     }
 
-    for (const auto& [name, what] : {std::pair{u"motavia_sound"_s, u"Module du son"_s},
-                                     std::pair{u"motavia_charts"_s, u"Module des graphiques"_s}}) {
+    for (const auto& [name, what] :
+         {std::pair{u"motavia_sound"_s, u"Module du son"_s},
+          std::pair{u"motavia_charts"_s, u"Module des graphiques"_s},
+          std::pair{u"motavia_speech"_s, u"Module de la lecture à voix haute"_s}}) {
         const Module module = findModule(name);
         if (module.root) {
             lines.append(u"%1 : %2 (chargé)"_s.arg(what, module.file));

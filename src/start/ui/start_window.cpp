@@ -13,6 +13,7 @@
 #include "lessons/ui/doc_windows.h"
 #include "lessons/ui/lesson_page.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/speech.h"
 #include "pupils/ui/name_dialogs.h"
 #include "pupils/ui/password_dialogs.h"
 #include "results/ui/class_table.h"
@@ -113,6 +114,8 @@ constexpr MenuLine kMenuBar[] = {
     {1, u"mnuSép8", u"-"},
     {1, u"mnuListesEtendues", u"Pouvoir visualiser les listes étendues sur certaines pages de Règles"},
     {1, u"mnuOrthographeRectifiée", u"Accepter l'orthographe rectifiée (1990)"},
+    {1, u"mnuSép11", u"-"},
+    {1, u"mnuLectureVoixHaute", u"Lecture à voix haute"},
     {1, u"mnuSép10", u"-"},
     {1, u"mnuApercu", u"Aperçu avant impression"},
     {0, u"mnuMDP", u"MDP"},
@@ -185,7 +188,7 @@ void StartWindow::buildMenus() {
     for (const char16_t* name :
          {u"mnuSons", u"mnuChanger", u"mnuLireResComp", u"mnuImpResComp", u"mnuBoutonPoints",
           u"mnuBoutonPointsMots", u"mnuSeuil95", u"mnuSeuil90", u"mnuSeuil85", u"mnuSeuil80", u"mnuSeuil75",
-          u"mnuSeuil70", u"mnuListesEtendues", u"mnuOrthographeRectifiée", u"mnuApercu"})
+          u"mnuSeuil70", u"mnuListesEtendues", u"mnuOrthographeRectifiée", u"mnuApercu", u"mnuLectureVoixHaute"})
         m_actions.value(QString::fromUtf16(name))->setCheckable(true);
 
     connect(m_actions.value(u"mnuQuitter"_s), &QAction::triggered, this, &QWidget::close);
@@ -201,6 +204,13 @@ void StartWindow::buildMenus() {
             [this] { onSettingClicked(session::Entry::Apercu); });
     connect(m_actions.value(u"mnuOrthographeRectifiée"_s), &QAction::triggered, this,
             [this] { onSettingClicked(session::Entry::OrthographeRectifiee); });
+    connect(m_actions.value(u"mnuLectureVoixHaute"_s), &QAction::triggered, this,
+            [this] { onSettingClicked(session::Entry::LectureVoixHaute); });
+    // The Options menu shows whether this computer can read aloud: the speech
+    // engine is started the first time the menu opens (or an exercise does).
+    QMenu* options = m_actions.value(u"mnuOptions"_s)->menu();
+    options->setToolTipsVisible(true);
+    connect(options, &QMenu::aboutToShow, this, [this] { m_session.speech(); });
     for (int value : session::kThresholds) {
         QAction* a = m_actions.value(qs(session::entryName(*session::thresholdEntry(value))));
         connect(a, &QAction::triggered, this, [this, value] { onThresholdClicked(value); });
@@ -339,6 +349,8 @@ void StartWindow::showState() {
         if (a->menu()) a->menu()->setEnabled(menus.enabled(entry));
         if (a->isCheckable()) a->setChecked(menus.checked(entry));
     }
+    m_actions.value(u"mnuLectureVoixHaute"_s)
+        ->setToolTip(menus.speechVoice() == session::SpeechVoice::Missing ? speechMissingHelp() : QString());
     const session::Look& look = menus.look();
     const bool erased = menus.erasedMode();
     for (int i = 0; i < 10; ++i) {
@@ -371,6 +383,7 @@ void StartWindow::onSettingClicked(session::Entry entry) {
             case session::Entry::ListesEtendues: m.clickExtendedLists(); break;
             case session::Entry::Apercu: m.clickPrintPreview(); break;
             case session::Entry::OrthographeRectifiee: m.clickRectifiedSpelling(); break;
+            case session::Entry::LectureVoixHaute: m.clickReadAloud(); break;
             default: break;
         }
     });
