@@ -28,6 +28,12 @@ public:
     // Empties the pane.
     void clearContent();
 
+    // Shows the text at `scale` times its size (fonts, indents, tables,
+    // pictures), for a window shrunk to fit a small screen; 1 by default. A
+    // file shown is laid out again at the new scale.
+    void setContentScale(qreal scale);
+    qreal contentScale() const { return m_scale; }
+
     // The file last loaded ("" when none).
     QString fileName() const { return m_fileName; }
 
@@ -44,6 +50,7 @@ private:
     void keepCursorAtStart();
 
     QString m_fileName;
+    qreal m_scale = 1.0;
 };
 
 }  // namespace motavia::ui
