@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@
 #include "lessons/lesson_pages.h"
 #include "lessons/ui/doc_windows.h"
 #include "lessons/ui/lesson_page.h"
+#include "platform/ui/rtf_view.h"
 #include "platform/ui/screen_fit.h"
 #include "pupils/ui/name_dialogs.h"
 #include "pupils/ui/password_dialogs.h"
@@ -71,6 +73,15 @@ void controlsOutside(const QWidget* window, const QWidget* widget, std::vector<s
                             describe(place));
         if (!qobject_cast<const QAbstractScrollArea*>(control)) controlsOutside(window, control, found);
     }
+}
+
+// The title panes of `window` whose text does not show whole (they scroll).
+std::vector<std::string> scrollingPanes(const QWidget* window) {
+    std::vector<std::string> found;
+    for (const ui::RtfView* pane : window->findChildren<ui::RtfView*>())
+        if (pane->isVisibleTo(window) && pane->verticalScrollBar()->maximum() > 0)
+            found.push_back(str(pane->objectName()) + " by " + std::to_string(pane->verticalScrollBar()->maximum()));
+    return found;
 }
 
 // Seven right answers and three wrong ones, for the complete results.
@@ -133,11 +144,14 @@ struct Opening {
     std::string what;
     QString window;
     std::function<void(Session&)> open;
+    // The level buttons' title panes show their two lines whole, whatever the
+    // scale.
+    bool titlePanes = false;
 };
 
 std::vector<Opening> everyWindow() {
     std::vector<Opening> windows = {
-        {"second page", u"frmSuite"_s, [](Session& s) { ui::showSecondPage(s); }},
+        {"second page", u"frmSuite"_s, [](Session& s) { ui::showSecondPage(s); }, true},
         {"exercise 3", u"frmNiveau3"_s, [](Session& s) { ui::openExerciseWindow(s, u"3"_s); }},
         {"sentence exercise 19E", u"frmNiveau19E"_s, [](Session& s) { ui::openExerciseWindow(s, u"19E"_s); }},
         {"pupil dialog", u"frmEntréeChoixElève"_s, [](Session& s) { ui::openPupilDialog(s, nullptr); }},
@@ -160,7 +174,7 @@ std::vector<Opening> everyWindow() {
         if (!group.letters.empty())
             windows.push_back({"level page " + std::to_string(group.number),
                                u"frmNiveau%1"_s.arg(group.number),
-                               [number = group.number](Session& s) { ui::showLevelPage(s, number); }});
+                               [number = group.number](Session& s) { ui::showLevelPage(s, number); }, true});
     // The three editors: ten items a page, five, and the sentence levels' shape.
     for (const char* code : {"3", "18C", "19E"}) {
         const QString name = ui::qs(editor::editorWindowOf(code)->name);
@@ -181,11 +195,14 @@ std::vector<Opening> everyWindow() {
 
 TEST_F(ScreenFit, EveryWindowFitsTheScreenWithNothingCutOff) {
     check(start.get(), "start window");
+    for (const std::string& pane : scrollingPanes(start.get())) ADD_FAILURE() << "start window: " << pane;
     for (const Opening& opening : everyWindow()) {
         opening.open(*session);
         QApplication::processEvents();
         QWidget* window = openWindow(opening.window);
         check(window, opening.what);
+        if (window && opening.titlePanes)
+            for (const std::string& pane : scrollingPanes(window)) ADD_FAILURE() << opening.what << ": " << pane;
         if (window) window->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();

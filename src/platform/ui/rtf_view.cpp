@@ -56,6 +56,12 @@ constexpr qreal kMaxBorderPixels = 10.0;
 // it out; this is the gap word processors give a new table (108 twips on each side, none
 // above and below).
 constexpr qreal kCellPadding = 108 / kTwipsPerPixel;
+// Text up to this many times the pane's height is a title meant to show
+// whole (its lines wrap a little differently at another pixel density); more
+// is a text that scrolls.
+constexpr qreal kAlmostFits = 1.5;
+// The space between a pane's frame and its text.
+constexpr qreal kDocumentMargin = 2.0;
 
 QFont defaultFont(qreal scale = 1.0) {
     QFont font(u"Times New Roman"_s);
@@ -482,7 +488,7 @@ RtfView::RtfView(QWidget* parent) : QTextEdit(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     document()->setDefaultFont(defaultFont());
     // Title panes are small: keep the inner margin thin so two lines fit.
-    document()->setDocumentMargin(2);
+    document()->setDocumentMargin(kDocumentMargin);
     keepCursorAtStart();
     setFocusPolicy(Qt::NoFocus);
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &RtfView::updateFocusPolicy);
@@ -544,13 +550,40 @@ void RtfView::showDocument(const rtf::Document& source) {
     m_fileName.clear();
 }
 
-void RtfView::setContentScale(qreal scale) {
+qreal RtfView::textHeightAt(qreal width) {
+    QTextDocument* text = document();
+    text->setTextWidth(width);
+    return text->size().height();
+}
+
+bool RtfView::textAlmostFits() {
+    const QSizeF room = contentsRect().size();
+    return !room.isEmpty() && textHeightAt(room.width()) <= room.height() * kAlmostFits;
+}
+
+void RtfView::setContentScale(qreal scale, bool keepWhole) {
     if (scale == m_scale) return;
     m_scale = scale;
     setFont(defaultFont(scale));
     document()->setDefaultFont(defaultFont(scale));
+    document()->setDocumentMargin(kDocumentMargin * scale);
+    if (m_fileName.isEmpty()) return;
     // The document of a file is kept parsed by the cache: built again at the new scale.
-    if (!m_fileName.isEmpty()) loadFile(QString(m_fileName));
+    const QString file = m_fileName;
+    loadFile(file);
+    // Line heights and line breaks fall on whole pixels, so a smaller font
+    // saves a little less than its size: two lines that filled a title pane
+    // could scroll by a pixel, or a line that just fitted wrap onto a third
+    // (as it may at another pixel density already). Such a title takes a
+    // slightly smaller font until it is whole.
+    const QSizeF room = contentsRect().size();
+    if (!keepWhole || room.isEmpty()) return;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        const qreal height = textHeightAt(room.width());
+        if (height <= room.height()) break;
+        m_scale *= std::max(room.height() / height, 0.95);
+        loadFile(file);
+    }
 }
 
 void RtfView::clearContent() {

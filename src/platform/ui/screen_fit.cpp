@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/rtf_view.h"
@@ -101,9 +102,19 @@ void scaleHeader(QHeaderView* header, qreal factor) {
     }
 }
 
+// The panes of a window, each with whether it shows a title (its text
+// fits, or nearly, at the window's design size): a title is to show whole.
+using Panes = std::vector<std::pair<RtfView*, bool>>;
+
+Panes panesOf(const QWidget* window) {
+    Panes panes;
+    for (RtfView* pane : window->findChildren<RtfView*>()) panes.emplace_back(pane, pane->textAlmostFits());
+    return panes;
+}
+
 // Shrinks everything the window shows by `factor`; `total` is the window's
 // content scale once this is done.
-void scaleContent(QWidget* window, qreal factor, qreal total) {
+void scaleContent(QWidget* window, qreal factor, qreal total, const Panes& panes) {
     const QList<QWidget*> children = window->findChildren<QWidget*>();
 
     // Fonts. Each font set on a control is taken as it was before any change,
@@ -121,7 +132,6 @@ void scaleContent(QWidget* window, qreal factor, qreal total) {
     for (const OwnFont& own : fonts) own.widget->setFont(scaledFont(own.font, factor));
 
     for (QWidget* child : children) {
-        if (auto* pane = qobject_cast<RtfView*>(child)) pane->setContentScale(total);
         if (auto* frame = qobject_cast<ShapeFrame*>(child)) frame->scaleBy(factor);
         if (auto* line = qobject_cast<LineShape*>(child)) line->scaleBy(factor);
         if (auto* header = qobject_cast<QHeaderView*>(child)) scaleHeader(header, factor);
@@ -135,6 +145,8 @@ void scaleContent(QWidget* window, qreal factor, qreal total) {
         child->setGeometry(scaledRect(child->geometry(), factor));
     }
     for (QLayout* layout : window->findChildren<QLayout*>()) scaleLayout(layout, factor);
+    // Title panes once they have their new size, which their text must fit.
+    for (const auto& [pane, whole] : panes) pane->setContentScale(total, whole);
 
     // The window itself: a fixed window rounded down, so that it never ends
     // a pixel beyond the room it was shrunk for, but never smaller than its
@@ -200,18 +212,19 @@ void fitToScreen(QWidget* window) {
     const QSize room = screen->availableGeometry().size();
     const QMargins frame = assumedFrame(window);
     if (!window->property(kScaleProperty).isValid()) {
-        // The style gives the controls their least sizes; the layout adds them up.
-        if (QLayout* layout = window->layout()) {
-            window->ensurePolished();
-            layout->activate();
-        }
+        // The style gives the controls their least sizes and frames; the
+        // layout adds them up.
+        window->ensurePolished();
+        if (QLayout* layout = window->layout()) layout->activate();
         qreal total = 1.0;
+        Panes panes;
         for (int round = 0; round < kMaxRounds; ++round) {
             const qreal factor = fitFactor(neededSize(window, room.width() - frame.left() - frame.right()),
                                            frame, room);
             if (factor >= 1.0) break;
+            if (round == 0) panes = panesOf(window);
             total *= factor;
-            scaleContent(window, factor, total);
+            scaleContent(window, factor, total, panes);
         }
         window->setProperty(kScaleProperty, total);
     }
