@@ -243,6 +243,36 @@ TEST_F(ScreenFit, WrongWordsShownAfterTheFitStayWholeInThePanel) {
     EXPECT_LE(window->findChild<QLabel*>(u"lblMotF(1)"_s)->geometry().right(), rules->geometry().left());
 }
 
+// A shrunk window keeps its proportions: its size, its controls' places and
+// its fonts are those of its design times one factor.
+TEST_F(ScreenFit, AShrunkWindowKeepsItsProportions) {
+    ui::openExerciseWindow(*session, u"3"_s);
+    QWidget* window = openWindow(u"frmNiveau3"_s);
+    ASSERT_NE(window, nullptr);
+    const qreal scale = ui::contentScale(window);
+    const auto near = [scale](int shown, int design) { return std::abs(shown - design * scale) <= 1.0; };
+    EXPECT_TRUE(near(window->width(), 900) && near(window->height(), 500)) << describe(window->rect());
+    const struct {
+        const char* name;
+        QRect design;
+        qreal points;
+    } controls[] = {
+        {"lblTitre", {16, 8, 200, 40}, 24},
+        {"lblNomElève", {290, 340, 250, 28}, 14},
+        {"cmdFermer", {744, 444, 140, 44}, 14},
+    };
+    for (const auto& c : controls) {
+        const auto* control = window->findChild<QWidget*>(QString::fromUtf8(c.name));
+        ASSERT_NE(control, nullptr) << c.name;
+        const QRect r = control->geometry();
+        EXPECT_TRUE(near(r.left(), c.design.left()) && near(r.top(), c.design.top()) &&
+                    near(r.x() + r.width(), c.design.x() + c.design.width()) &&
+                    near(r.y() + r.height(), c.design.y() + c.design.height()))
+            << c.name << " at " << describe(r) << ", scale " << scale;
+        EXPECT_NEAR(control->font().pointSizeF(), c.points * scale, 0.01) << c.name;
+    }
+}
+
 // The fit factor: the tighter side decides; a window that fits is left as it is.
 TEST(ScreenFitFactor, TheTighterSideDecides) {
     const struct {

@@ -578,10 +578,12 @@ void RtfView::setContentScale(qreal scale, bool keepWhole) {
     // slightly smaller font until it is whole.
     const QSizeF room = contentsRect().size();
     if (!keepWhole || room.isEmpty()) return;
-    for (int attempt = 0; attempt < 6; ++attempt) {
+    // Small steps, so as to lose no more size than needed.
+    for (int attempt = 0; attempt < 15; ++attempt) {
         const qreal height = textHeightAt(room.width());
         if (height <= room.height()) break;
-        m_scale *= std::max(room.height() / height, 0.95);
+        m_scale *= std::max(room.height() / height, 0.98);
+        document()->setDocumentMargin(kDocumentMargin * m_scale);
         loadFile(file);
     }
 }

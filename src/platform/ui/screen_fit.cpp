@@ -146,7 +146,15 @@ void scaleContent(QWidget* window, qreal factor, qreal total, const Panes& panes
     }
     for (QLayout* layout : window->findChildren<QLayout*>()) scaleLayout(layout, factor);
     // Title panes once they have their new size, which their text must fit.
-    for (const auto& [pane, whole] : panes) pane->setContentScale(total, whole);
+    // The titles of one window keep one size between them: the smallest any
+    // of them needed to show whole.
+    qreal titles = total;
+    for (const auto& [pane, whole] : panes) {
+        pane->setContentScale(total, whole);
+        if (whole) titles = std::min(titles, pane->contentScale());
+    }
+    for (const auto& [pane, whole] : panes)
+        if (whole) pane->setContentScale(titles);
 
     // The window itself: a fixed window rounded down, so that it never ends
     // a pixel beyond the room it was shrunk for, but never smaller than its
