@@ -55,7 +55,7 @@ using motavia::testing::wired;
 using motavia::testing::WorkingFolder;
 using ui::Session;
 
-std::string describe(const QRect& r) {
+std::string placeText(const QRect& r) {
     return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
            std::to_string(r.height());
 }
@@ -70,7 +70,7 @@ void controlsOutside(const QWidget* window, const QWidget* widget, std::vector<s
         const QRect place(control->mapTo(window, QPoint(0, 0)), control->size());
         if (!window->rect().contains(place))
             found.push_back(str(control->objectName()) + " (" + control->metaObject()->className() + ") at " +
-                            describe(place));
+                            placeText(place));
         if (!qobject_cast<const QAbstractScrollArea*>(control)) controlsOutside(window, control, found);
     }
 }
@@ -127,11 +127,11 @@ struct ScreenFit : ::testing::Test {
         ASSERT_NE(screen, nullptr);
         const QRect area = screen->availableGeometry();
         EXPECT_TRUE(area.contains(window->frameGeometry()))
-            << what << ": frame " << describe(window->frameGeometry()) << " beyond " << describe(area);
+            << what << ": frame " << placeText(window->frameGeometry()) << " beyond " << placeText(area);
         std::vector<std::string> outside;
         controlsOutside(window, window, outside);
         for (const std::string& control : outside)
-            ADD_FAILURE() << what << " (" << describe(window->rect()) << "): " << control << " is cut off";
+            ADD_FAILURE() << what << " (" << placeText(window->rect()) << "): " << control << " is cut off";
         // Shrunk to fit, a window keeps at least the physical size of its
         // text at 96 dpi on this screen.
         const qreal scale = ui::contentScale(window);
@@ -251,7 +251,7 @@ TEST_F(ScreenFit, AShrunkWindowKeepsItsProportions) {
     ASSERT_NE(window, nullptr);
     const qreal scale = ui::contentScale(window);
     const auto near = [scale](int shown, int design) { return std::abs(shown - design * scale) <= 1.0; };
-    EXPECT_TRUE(near(window->width(), 900) && near(window->height(), 500)) << describe(window->rect());
+    EXPECT_TRUE(near(window->width(), 900) && near(window->height(), 500)) << placeText(window->rect());
     const struct {
         const char* name;
         QRect design;
@@ -268,7 +268,7 @@ TEST_F(ScreenFit, AShrunkWindowKeepsItsProportions) {
         EXPECT_TRUE(near(r.left(), c.design.left()) && near(r.top(), c.design.top()) &&
                     near(r.x() + r.width(), c.design.x() + c.design.width()) &&
                     near(r.y() + r.height(), c.design.y() + c.design.height()))
-            << c.name << " at " << describe(r) << ", scale " << scale;
+            << c.name << " at " << placeText(r) << ", scale " << scale;
         EXPECT_NEAR(control->font().pointSizeF(), c.points * scale, 0.01) << c.name;
     }
 }

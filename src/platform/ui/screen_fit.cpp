@@ -1,6 +1,5 @@
 #include "platform/ui/screen_fit.h"
 
-#include <QBoxLayout>
 #include <QFont>
 #include <QGridLayout>
 #include <QGuiApplication>
