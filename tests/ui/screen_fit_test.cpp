@@ -136,6 +136,10 @@ struct ScreenFit : ::testing::Test {
         // text at 96 dpi on this screen.
         const qreal scale = ui::contentScale(window);
         EXPECT_GE(scale * screen->devicePixelRatio(), 0.999) << what << ": content scale " << scale;
+        // On a screen that holds it, a window stays as it was designed.
+        if (screen->devicePixelRatio() == 1.0 && area.width() >= 1920 && area.height() >= 1080) {
+            EXPECT_EQ(scale, 1.0) << what;
+        }
         ::testing::Test::RecordProperty(what, std::to_string(std::lround(scale * 1000)));
     }
 };
