@@ -65,7 +65,7 @@ std::vector<std::string> childEnvironment() {
         }
         env.push_back(entry);
     }
-    env.push_back("QT_QPA_PLATFORM=offscreen");
+    env.push_back("QT_QPA_PLATFORM=offscreen:configfile=" MOTAVIA_BENCH_SCREEN);
     env.push_back("LD_PRELOAD=" + preload);
     return env;
 }

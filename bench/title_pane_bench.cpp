@@ -303,8 +303,11 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    // On a large screen: a window larger than the offscreen platform's own
+    // screen would be shrunk to fit it, work no real screen asks for.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen:configfile=" MOTAVIA_BENCH_SCREEN));
     QApplication app(argc, argv);
 
     benchmark::Initialize(&argc, argv);

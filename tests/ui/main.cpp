@@ -16,8 +16,12 @@ motavia::testing::RecordingSpeech& motavia::testing::recordingSpeech() {
 }
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    // The offscreen platform's own screen (800 x 800) is smaller than some
+    // windows, which would then be shrunk to fit it: the tests run on a large
+    // screen unless they are given one.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen:configfile=" MOTAVIA_TEST_SCREEN));
     QApplication app(argc, argv);
     motavia::ui::installAccessibility();
     // Started again by the kill test, as the program it kills.

@@ -22,6 +22,7 @@
 #include "platform/ui/accessibility.h"
 #include "platform/ui/look.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/screen_fit.h"
 #include "platform/ui/shape.h"
 #include "platform/ui/sound.h"
 #include "platform/ui/speech.h"
@@ -66,10 +67,11 @@ QLabel* makeSizedLabel(QWidget* parent, const QString& name, const QString& text
 }
 
 // The largest size up to 40 points at which the texts fit the width, so
-// that long sentences stay whole.
-int fittingPoints(const QStringList& texts, int width) {
+// that long sentences stay whole; the fonts tried are at the window's content
+// scale, as is the width.
+int fittingPoints(const QStringList& texts, int width, qreal scale) {
     for (int points = kBigPoints; points > 14; points -= 2) {
-        const QFontMetrics metrics(programFont(points, true));
+        const QFontMetrics metrics(programFont(points * scale, true));
         bool fits = true;
         for (const QString& t : texts) fits = fits && metrics.horizontalAdvance(t) <= width;
         if (fits) return points;
@@ -114,10 +116,12 @@ protected:
 };
 
 // The largest size up to `points` at which the button's caption fits it,
-// wrapped; never below 10 points, to stay readable.
+// wrapped; never below 10 points (at the window's content scale), to stay
+// readable.
 int fittingButtonPoints(const QPushButton* button, int points) {
+    const qreal scale = contentScale(button);
     for (; points > 10; --points)
-        if (wrappedCaptionFits(button->text(), programFont(points), button->size())) break;
+        if (wrappedCaptionFits(button->text(), programFont(points * scale), button->size())) break;
     return points;
 }
 
@@ -474,9 +478,11 @@ void ExerciseWindow::showItem() {
     m_label2->setText(qs(texts.label2));
     const QString phrase = qs(item.phrase);
     const QString answerTemplate = qs(item.answerTemplate);
-    const int points = fittingPoints({phrase, answerTemplate, qs(item.expected)}, kMiddleWidth - 12);
-    m_phrase->setFont(programFont(points, true));
-    m_box->setFont(programFont(points, true));
+    const qreal scale = contentScale(this);
+    const int points =
+        fittingPoints({phrase, answerTemplate, qs(item.expected)}, scaled(this, kMiddleWidth - 12), scale);
+    m_phrase->setFont(programFont(points * scale, true));
+    m_box->setFont(programFont(points * scale, true));
     m_phrase->setText(phrase);
     m_box->setText(answerTemplate);
     m_levelLabel->setText(u"Niveau "_s + codeInForce());
@@ -487,15 +493,17 @@ void ExerciseWindow::showItem() {
         const bool erased = erasedMode();
         m_dots->setText(erased ? u"Effacer les ..... et le GN Départ"_s : u"Effacer les ....."_s);
         m_dots->setFont(programFont(
-            fittingButtonPoints(m_dots, erased ? places.dotsFontErased : places.dotsFontVisible)));
+            fittingButtonPoints(m_dots, erased ? places.dotsFontErased : places.dotsFontVisible) * scale));
         const int top = erased && places.dotsTopErased ? *places.dotsTopErased : kDotsTop;
-        m_dots->move(kRightColumn, top / kTwipsPerPixel);
+        m_dots->move(scaled(this, kRightColumn), scaled(this, top / kTwipsPerPixel));
     }
     const bool dotsShown = dotsFirst();
-    m_validate->move(kRightColumn,
-                     (dotsShown ? places.validerWithDots : places.validerWithoutDots) / kTwipsPerPixel);
-    m_next->move(kRightColumn,
-                 (dotsShown ? places.suivantWithDots : places.suivantWithoutDots) / kTwipsPerPixel);
+    m_validate->move(
+        scaled(this, kRightColumn),
+        scaled(this, (dotsShown ? places.validerWithDots : places.validerWithoutDots) / kTwipsPerPixel));
+    m_next->move(
+        scaled(this, kRightColumn),
+        scaled(this, (dotsShown ? places.suivantWithDots : places.suivantWithoutDots) / kTwipsPerPixel));
     showControls();
     describeItem();
     // The focus goes back to the answer box, where a screen reader reads the

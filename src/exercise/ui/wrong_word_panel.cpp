@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/ui/look.h"
+#include "platform/ui/screen_fit.h"
 
 using namespace Qt::StringLiterals;
 
@@ -81,33 +82,42 @@ void WrongWordPanel::showWords(
 // would read as a word the pupil never typed. Only a word too long even in
 // the smallest font is cut, at the panel's edge, and it is then whole in its
 // tool tip.
+//
+// The panel's measures are those of the design, at the window's content scale
+// (below 1 in a window shrunk to fit a small screen).
 void WrongWordPanel::placeWords() {
-    m_rules->move(width() - kMargin - kRulesWidth, kFirstRow - 2);
-    const auto placeRow = [this](std::size_t first, std::size_t last, int left, int y, int right) {
-        const auto widthAt = [](QLabel* word, int points) {
-            const QFontMetrics metrics(programFont(points, true));
-            return std::max(kSmallestWord, metrics.horizontalAdvance(word->text()) + 2 * kGap);
+    const qreal scale = contentScale(this);
+    const auto px = [this](int length) { return scaled(this, length); };
+    const int margin = px(kMargin);
+    const int gap = px(kGap);
+    const int rowHeight = px(kRowHeight);
+    const int rulesWidth = px(kRulesWidth);
+    m_rules->move(width() - margin - rulesWidth, px(kFirstRow - 2));
+    const auto placeRow = [&](std::size_t first, std::size_t last, int left, int y, int right) {
+        const auto widthAt = [&](QLabel* word, int points) {
+            const QFontMetrics metrics(programFont(points * scale, true));
+            return std::max(px(kSmallestWord), metrics.horizontalAdvance(word->text()) + 2 * gap);
         };
         int points = kWordPoints;
         for (; points > kSmallestWordPoints; --points) {
             int x = left;
             for (std::size_t i = first; i <= last; ++i)
-                if (m_words[i]->isVisibleTo(this)) x += widthAt(m_words[i], points) + kGap;
-            if (x - kGap <= right) break;
+                if (m_words[i]->isVisibleTo(this)) x += widthAt(m_words[i], points) + gap;
+            if (x - gap <= right) break;
         }
         int x = left;
         for (std::size_t i = first; i <= last; ++i) {
             QLabel* word = m_words[i];
-            word->setFont(programFont(points, true));
+            word->setFont(programFont(points * scale, true));
             const int wanted = widthAt(word, points);
             const int w = std::max(0, std::min(wanted, right - x));
-            word->setGeometry(x, y, w, kRowHeight);
+            word->setGeometry(x, y, w, rowHeight);
             word->setToolTip(w < wanted ? word->text() : QString());
-            if (word->isVisibleTo(this)) x += w + kGap;
+            if (word->isVisibleTo(this)) x += w + gap;
         }
     };
-    placeRow(0, 1, kMargin + kHeadingWidth + kGap, kFirstRow, width() - 2 * kMargin - kRulesWidth);
-    placeRow(2, 4, kMargin, kSecondRow, width() - kMargin);
+    placeRow(0, 1, margin + px(kHeadingWidth) + gap, px(kFirstRow), width() - 2 * margin - rulesWidth);
+    placeRow(2, 4, margin, px(kSecondRow), width() - margin);
 }
 
 }  // namespace motavia::ui

@@ -6,6 +6,7 @@
 #include "lessons/ui/rules_window.h"
 #include "platform/ui/look.h"
 #include "platform/ui/rtf_view.h"
+#include "platform/ui/screen_fit.h"
 #include "platform/ui/shape.h"
 #include "session/ui/session.h"
 
@@ -105,7 +106,7 @@ void LessonPage::showState() {
         const QString text = qs(m_state.text(v.name));
         if (v.label->text() != text) v.label->setText(text);
         if (const auto colour = m_state.color(v.name)) setTextColour(v.label, toQt(*colour));
-        if (const auto place = m_state.geometry(v.name)) v.label->setGeometry(toQt(*place));
+        if (const auto place = m_state.geometry(v.name)) v.label->setGeometry(scaled(this, toQt(*place)));
         v.label->setVisible(m_state.visible(v.name));
     }
     for (BoxView& v : m_boxes) {
@@ -123,7 +124,7 @@ void LessonPage::showState() {
     for (const ButtonView& v : m_buttons) {
         const QString text = qs(m_state.text(v.name));
         if (v.button->text() != text) v.button->setText(text);
-        if (const auto place = m_state.geometry(v.name)) v.button->setGeometry(toQt(*place));
+        if (const auto place = m_state.geometry(v.name)) v.button->setGeometry(scaled(this, toQt(*place)));
         v.button->setVisible(m_state.visible(v.name));
     }
     for (const ShapeView& v : m_shapes) v.widget->setVisible(m_state.visible(v.name));

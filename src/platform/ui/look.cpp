@@ -6,6 +6,10 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
+
+#include "platform/ui/screen_fit.h"
+
 using namespace Qt::StringLiterals;
 
 namespace motavia::ui {
@@ -114,10 +118,19 @@ QPushButton* makeFramedButton(QWidget* parent, const QString& name, const QStrin
 }
 
 void centreOnScreen(QWidget* window) {
+    fitToScreen(window);
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();
-    window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+    QPoint place = area.center() - QPoint(window->width() / 2, window->height() / 2);
+    // The whole frame on the screen, the title bar first: a window's place is
+    // its frame's top left corner.
+    const QMargins frame = assumedFrame(window);
+    const int outerWidth = window->width() + frame.left() + frame.right();
+    const int outerHeight = window->height() + frame.top() + frame.bottom();
+    place.setX(std::max(area.left(), std::min(place.x(), area.left() + area.width() - outerWidth)));
+    place.setY(std::max(area.top(), std::min(place.y(), area.top() + area.height() - outerHeight)));
+    window->move(place);
 }
 
 }  // namespace motavia::ui

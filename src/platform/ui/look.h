@@ -66,7 +66,8 @@ QPushButton* makeFramedButton(QWidget* parent, const QString& name, const QStrin
                               const QString& toolTip, const QString& frameName, const QColor& frameColour,
                               const QRect& frameGeometry);
 
-// Places a window in the middle of its screen.
+// Places a window in the middle of its screen, its frame wholly on it; a
+// window too large for the screen is first shrunk to fit (fitToScreen).
 void centreOnScreen(QWidget* window);
 
 // Converts UTF-8 text of the core to a QString.

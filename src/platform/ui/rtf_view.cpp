@@ -56,10 +56,16 @@ constexpr qreal kMaxBorderPixels = 10.0;
 // it out; this is the gap word processors give a new table (108 twips on each side, none
 // above and below).
 constexpr qreal kCellPadding = 108 / kTwipsPerPixel;
+// Text up to this many times the pane's height is a title meant to show
+// whole (its lines wrap a little differently at another pixel density); more
+// is a text that scrolls.
+constexpr qreal kAlmostFits = 1.5;
+// The space between a pane's frame and its text.
+constexpr qreal kDocumentMargin = 2.0;
 
-QFont defaultFont() {
+QFont defaultFont(qreal scale = 1.0) {
     QFont font(u"Times New Roman"_s);
-    font.setPointSizeF(12.0);
+    font.setPointSizeF(12.0 * scale);
     return font;
 }
 
@@ -75,20 +81,22 @@ Qt::Alignment toQt(rtf::Align align) {
 
 QColor toQt(const rtf::Color& color) { return QColor(color.r, color.g, color.b); }
 
-QTextBlockFormat blockFormat(const rtf::ParagraphFormat& paragraph) {
+// Indents, sizes and fonts are multiplied by `scale`, the content scale of a
+// window shrunk to fit its screen (1 otherwise).
+QTextBlockFormat blockFormat(const rtf::ParagraphFormat& paragraph, qreal scale) {
     QTextBlockFormat format;
     format.setAlignment(toQt(paragraph.align));
-    if (paragraph.leftIndent != 0) format.setLeftMargin(paragraph.leftIndent / kTwipsPerPixel);
-    if (paragraph.rightIndent != 0) format.setRightMargin(paragraph.rightIndent / kTwipsPerPixel);
-    if (paragraph.firstIndent != 0) format.setTextIndent(paragraph.firstIndent / kTwipsPerPixel);
+    if (paragraph.leftIndent != 0) format.setLeftMargin(paragraph.leftIndent * scale / kTwipsPerPixel);
+    if (paragraph.rightIndent != 0) format.setRightMargin(paragraph.rightIndent * scale / kTwipsPerPixel);
+    if (paragraph.firstIndent != 0) format.setTextIndent(paragraph.firstIndent * scale / kTwipsPerPixel);
     return format;
 }
 
-QTextCharFormat charFormat(const rtf::CharFormat& run) {
+QTextCharFormat charFormat(const rtf::CharFormat& run, qreal scale) {
     QTextCharFormat format;
     format.setFontFamilies({run.font.empty() ? u"Times New Roman"_s : QString::fromStdString(run.font)});
     // A size of zero or less would make the font engine complain; keep the default then.
-    format.setFontPointSize(run.halfPoints > 0 ? run.halfPoints / 2.0 : 12.0);
+    format.setFontPointSize((run.halfPoints > 0 ? run.halfPoints / 2.0 : 12.0) * scale);
     format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(run.italic);
     format.setFontUnderline(run.underline);
@@ -108,7 +116,9 @@ QString runText(std::string_view text) {
 
 // A length in twips as pixels, kept within [0, limit]; computed in floating point since
 // the difference of two edges may not fit an int.
-qreal pixels(double twips, qreal limit) { return std::clamp(twips / kTwipsPerPixel, 0.0, limit); }
+qreal pixels(double twips, qreal limit, qreal scale) {
+    return std::clamp(twips * scale / kTwipsPerPixel, 0.0, limit);
+}
 
 // One cell of a table, placed on the column grid: [start, end) are grid columns.
 struct PlacedCell {
@@ -130,11 +140,11 @@ struct CellBlock {
 // included.
 class DocumentBuilder {
 public:
-    DocumentBuilder(const rtf::Document& source, QTextDocument& target)
-        : m_source(source), m_target(target), m_cursor(&target) {
+    DocumentBuilder(const rtf::Document& source, QTextDocument& target, qreal scale)
+        : m_scale(scale), m_source(source), m_target(target), m_cursor(&target) {
         // Each distinct format of the file is converted once, whatever the number of runs.
         m_formats.reserve(source.formats().size());
-        for (const rtf::CharFormat& format : source.formats()) m_formats.push_back(charFormat(format));
+        for (const rtf::CharFormat& format : source.formats()) m_formats.push_back(charFormat(format, m_scale));
     }
 
     void build() {
@@ -170,11 +180,11 @@ private:
         const rtf::Document::RunList runs = m_source.runs(paragraph);
         if (m_blockFree) {
             // The document's first block, or the one after a table, is there already.
-            m_cursor.setBlockFormat(blockFormat(paragraph));
+            m_cursor.setBlockFormat(blockFormat(paragraph, m_scale));
             m_cursor.setBlockCharFormat(blockChars(paragraph, runs));
             m_blockFree = false;
         } else {
-            m_cursor.insertBlock(blockFormat(paragraph), blockChars(paragraph, runs));
+            m_cursor.insertBlock(blockFormat(paragraph, m_scale), blockChars(paragraph, runs));
         }
         insertRuns(m_cursor, runs);
     }
@@ -228,8 +238,8 @@ private:
         if (width <= 0 || height <= 0) return;
         // An absurd size shrinks as a whole, keeping its proportions, to a size the screen can hold.
         const qreal scale = std::min(1.0, kMaxPicturePixels / std::max(width, height));
-        width = std::max(1.0, width * scale);
-        height = std::max(1.0, height * scale);
+        width = std::max(1.0, width * scale * m_scale);
+        height = std::max(1.0, height * scale * m_scale);
 
         QString name;
         if (image.isNull()) {
@@ -295,7 +305,7 @@ private:
         format.setCellPadding(0);
         format.setMargin(0);
         format.setAlignment(Qt::AlignLeft);
-        format.setLeftMargin(pixels(edges.front(), kMaxTablePixels));
+        format.setLeftMargin(pixels(edges.front(), kMaxTablePixels, m_scale));
         QList<QTextLength> widths;
         const auto lastEdge = static_cast<int>(edges.size()) - 1;
         for (int c = 0; c < columns; ++c) {
@@ -304,7 +314,7 @@ private:
                 const int right =
                     c == kMaxColumns - 1 ? edges.back() : edges[static_cast<std::size_t>(c + 1)];
                 const double twips = static_cast<double>(right) - edges[static_cast<std::size_t>(c)];
-                widths.append(QTextLength(QTextLength::FixedLength, pixels(twips, kMaxTablePixels)));
+                widths.append(QTextLength(QTextLength::FixedLength, pixels(twips, kMaxTablePixels, m_scale)));
             } else {
                 // A column past the last edge takes the width its text needs.
                 widths.append(QTextLength());
@@ -392,7 +402,7 @@ private:
                 const rtf::Document::RunList runs = m_source.runs(paragraph);
                 shown.setFormat(makeCellFormat(*cell.cell, blockChars(paragraph, runs)));
                 QTextCursor cursor = shown.firstCursorPosition();
-                cursor.setBlockFormat(blockFormat(paragraph));
+                cursor.setBlockFormat(blockFormat(paragraph, m_scale));
                 insertRuns(cursor, runs);
                 appendCellParagraphs(cursor, index + 1, end, true);
             } else {
@@ -409,7 +419,7 @@ private:
             const rtf::Paragraph& paragraph = m_source.paragraphs()[index];
             const rtf::Document::RunList runs = m_source.runs(paragraph);
             if (runs.empty() && !empty) continue;
-            cursor.insertBlock(blockFormat(paragraph), blockChars(paragraph, runs));
+            cursor.insertBlock(blockFormat(paragraph, m_scale), blockChars(paragraph, runs));
             insertRuns(cursor, runs);
         }
     }
@@ -420,12 +430,12 @@ private:
         // A highlighted first paragraph must not colour the whole cell.
         format.clearBackground();
         if (cell.shading) format.setBackground(QBrush(toQt(*cell.shading)));
-        format.setLeftPadding(kCellPadding);
-        format.setRightPadding(kCellPadding);
+        format.setLeftPadding(kCellPadding * m_scale);
+        format.setRightPadding(kCellPadding * m_scale);
         for (const rtf::Side side : {rtf::Top, rtf::Left, rtf::Bottom, rtf::Right}) {
             const std::optional<rtf::Border>& border = cell.borders[side];
             if (!border) continue;
-            const qreal width = std::max(1.0, pixels(border->widthTwips, kMaxBorderPixels));
+            const qreal width = std::max(1.0, pixels(border->widthTwips, kMaxBorderPixels, m_scale));
             const QBrush brush(border->color ? toQt(*border->color) : QColor(Qt::black));
             switch (side) {
                 case rtf::Top:
@@ -453,11 +463,12 @@ private:
         return format;
     }
 
+    const qreal m_scale;
     const rtf::Document& m_source;
     QTextDocument& m_target;
     QTextCursor m_cursor;
     std::vector<QTextCharFormat> m_formats;
-    const QTextCharFormat m_plain = charFormat(rtf::CharFormat{});
+    const QTextCharFormat m_plain = charFormat(rtf::CharFormat{}, m_scale);
     bool m_blockFree = true;  // the cursor's block is empty and waits for a paragraph
     bool m_blankAdded = false;
     int m_pictures = 0;
@@ -477,7 +488,7 @@ RtfView::RtfView(QWidget* parent) : QTextEdit(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     document()->setDefaultFont(defaultFont());
     // Title panes are small: keep the inner margin thin so two lines fit.
-    document()->setDocumentMargin(2);
+    document()->setDocumentMargin(kDocumentMargin);
     keepCursorAtStart();
     setFocusPolicy(Qt::NoFocus);
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &RtfView::updateFocusPolicy);
@@ -523,7 +534,7 @@ void RtfView::showDocument(const rtf::Document& source) {
     if (!pageSize.isNull()) target->setPageSize(QSizeF(0, 0));
     target->clear();
     keepCursorAtStart();
-    DocumentBuilder(source, *target).build();
+    DocumentBuilder(source, *target, m_scale).build();
     // The text went in where the cursor's anchor stood and pushed it to the end: the
     // whole document would show as selected. The anchor goes back to the start while the
     // page size is null, where replacing the cursor costs no layout.
@@ -537,6 +548,44 @@ void RtfView::showDocument(const rtf::Document& source) {
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     m_fileName.clear();
+}
+
+qreal RtfView::textHeightAt(qreal width) {
+    QTextDocument* text = document();
+    text->setTextWidth(width);
+    return text->size().height();
+}
+
+bool RtfView::textAlmostFits() {
+    const QSizeF room = contentsRect().size();
+    return !room.isEmpty() && textHeightAt(room.width()) <= room.height() * kAlmostFits;
+}
+
+void RtfView::setContentScale(qreal scale, bool keepWhole) {
+    if (scale == m_scale) return;
+    m_scale = scale;
+    setFont(defaultFont(scale));
+    document()->setDefaultFont(defaultFont(scale));
+    document()->setDocumentMargin(kDocumentMargin * scale);
+    if (m_fileName.isEmpty()) return;
+    // The document of a file is kept parsed by the cache: built again at the new scale.
+    const QString file = m_fileName;
+    loadFile(file);
+    // Line heights and line breaks fall on whole pixels, so a smaller font
+    // saves a little less than its size: two lines that filled a title pane
+    // could scroll by a pixel, or a line that just fitted wrap onto a third
+    // (as it may at another pixel density already). Such a title takes a
+    // slightly smaller font until it is whole.
+    const QSizeF room = contentsRect().size();
+    if (!keepWhole || room.isEmpty()) return;
+    // Small steps, so as to lose no more size than needed.
+    for (int attempt = 0; attempt < 15; ++attempt) {
+        const qreal height = textHeightAt(room.width());
+        if (height <= room.height()) break;
+        m_scale *= std::max(room.height() / height, 0.98);
+        document()->setDocumentMargin(kDocumentMargin * m_scale);
+        loadFile(file);
+    }
 }
 
 void RtfView::clearContent() {

@@ -28,6 +28,17 @@ public:
     // Empties the pane.
     void clearContent();
 
+    // Shows the text at `scale` times its size (fonts, indents, tables,
+    // pictures), for a window shrunk to fit a small screen; 1 by default. A
+    // file shown is laid out again at the new scale; with `keepWhole`, its
+    // text is made whole in the pane (at the pane's size now) by a slightly
+    // smaller font where whole pixels would make it scroll.
+    void setContentScale(qreal scale, bool keepWhole = false);
+    // Whether the text shown fits the pane at its size now, or nearly: a
+    // title rather than a text that scrolls.
+    bool textAlmostFits();
+    qreal contentScale() const { return m_scale; }
+
     // The file last loaded ("" when none).
     QString fileName() const { return m_fileName; }
 
@@ -42,8 +53,11 @@ private:
     // Puts the pane's cursor at the start of the document, to stay there while a new
     // document is built.
     void keepCursorAtStart();
+    // The height of the text laid out at `width`.
+    qreal textHeightAt(qreal width);
 
     QString m_fileName;
+    qreal m_scale = 1.0;
 };
 
 }  // namespace motavia::ui

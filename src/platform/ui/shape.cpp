@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace motavia::ui {
 
@@ -15,6 +16,11 @@ ShapeFrame::ShapeFrame(const QString& name, const QColor& border, int width, QWi
 void ShapeFrame::setBorderColor(const QColor& color) {
     if (color == m_border) return;
     m_border = color;
+    update();
+}
+
+void ShapeFrame::scaleBy(qreal factor) {
+    m_width = std::max(1, static_cast<int>(std::lround(m_width * factor)));
     update();
 }
 
@@ -40,6 +46,14 @@ LineShape::LineShape(const QString& name, QPoint from, QPoint to, const QColor& 
     setGeometry(bounds);
     m_from = from - bounds.topLeft();
     m_to = to - bounds.topLeft();
+}
+
+void LineShape::scaleBy(qreal factor) {
+    const auto scale = [factor](int v) { return static_cast<int>(std::lround(v * factor)); };
+    m_from = QPoint(scale(m_from.x()), scale(m_from.y()));
+    m_to = QPoint(scale(m_to.x()), scale(m_to.y()));
+    m_thickness = std::max(1, scale(m_thickness));
+    update();
 }
 
 void LineShape::paintEvent(QPaintEvent*) {

@@ -16,6 +16,8 @@ public:
     QColor borderColor() const { return m_border; }
     void setBorderColor(const QColor& color);
     int borderWidth() const { return m_width; }
+    // Thins the border with the window's content (never below one pixel).
+    void scaleBy(qreal factor);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,6 +37,9 @@ public:
 
     QPoint from() const { return m_from + pos(); }
     QPoint to() const { return m_to + pos(); }
+    // Follows the window's content when it shrinks: the widget's geometry is
+    // scaled by the window, the line's ends and thickness here.
+    void scaleBy(qreal factor);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

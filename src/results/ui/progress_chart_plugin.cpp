@@ -82,6 +82,49 @@ private:
     QPointer<QAbstractSeries> m_alone;
 };
 
+// The chart's texts follow the view's font: when a window too large for its
+// screen shrinks its content, the view's font shrinks with it, and so do the
+// title, the axes and the legend, in the same proportion.
+class ChartFontFollower : public QObject {
+public:
+    ChartFontFollower(QChartView* view, const ChartContent& content)
+        : QObject(view), m_view(view), m_font(content.font), m_titleFont(content.titleFont),
+          m_designPoints(view->font().pointSizeF()) {
+        view->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_view && event->type() == QEvent::FontChange && m_designPoints > 0) follow();
+        return false;
+    }
+
+private:
+    static QFont scaledFont(QFont font, qreal factor) {
+        font.setPointSizeF(font.pointSizeF() * factor);
+        return font;
+    }
+    void follow() {
+        const qreal factor = m_view->font().pointSizeF() / m_designPoints;
+        if (factor <= 0 || factor == m_factor) return;
+        m_factor = factor;
+        QChart* chart = m_view->chart();
+        const QFont font = scaledFont(m_font, factor);
+        chart->setTitleFont(scaledFont(m_titleFont, factor));
+        for (QAbstractAxis* axis : chart->axes()) {
+            axis->setLabelsFont(font);
+            axis->setTitleFont(font);
+        }
+        chart->legend()->setFont(font);
+        m_view->setMinimumSize(chart->effectiveSizeHint(Qt::MinimumSize).toSize());
+    }
+
+    QChartView* m_view;
+    QFont m_font;
+    QFont m_titleFont;
+    qreal m_designPoints;
+    qreal m_factor = 1.0;
+};
+
 }  // namespace
 
 class ProgressChartPlugin : public QObject, public ProgressChartMaker {
@@ -171,6 +214,11 @@ public:
         // A line hidden from the legend must go whole: with partial updates its
         // round points leave bits of themselves behind.
         view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+        // The least size the chart's texts need is known before the window is
+        // shown (the view sets it itself only once shown), so that a window
+        // fitted to a small screen counts it.
+        view->setMinimumSize(chart->effectiveSizeHint(Qt::MinimumSize).toSize());
+        new ChartFontFollower(view, content);
         auto* solo = new LegendSolo(chart, view);
         for (QLegendMarker* marker : legend->markers()) {
             QAbstractSeries* series = marker->series();
