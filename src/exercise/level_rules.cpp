@@ -149,15 +149,18 @@ std::string_view pageOfLevel14D(std::string_view phrase) {
 
 std::string_view pageOfLevel18I(std::string_view phrase) {
     const std::string_view t = lastChars(phrase, 4);
-    if (isOneOf(t, {"gora", "ympa", "able", "ique", "vori", "golo", "aigu", "ître"}))
+    // The page is that of the masculine adjective's last letter: "campagnard"
+    // ends in d, "clairs" is clair in the plural, "libres" libre.
+    if (isOneOf(t, {"gora", "ympa", "able", "ique", "vori", "golo", "aigu", "ître", "bres"}))
         return "frmAccGenAdjVoy";
-    if (isOneOf(t, {"lanc", "blic", " sec", "ntif", "tifs", "bref", "ongs"})) return "frmAccGenAdjcdfgk";
+    if (isOneOf(t, {"lanc", "blic", " sec", "ntif", "tifs", "bref", "ongs", "nard"}))
+        return "frmAccGenAdjcdfgk";
     if (isOneOf(t, {"rmal", "ciel", "ntil", "ivil", "nols", " fou", "euls", " nul"})) return "frmAccGenAdjl";
-    if (isOneOf(t, {"iens", "ains", "rain", "hain", "alin", "uins", "airs", "rron"})) return "frmAccGenAdjn";
-    if (isOneOf(t, {"ours", "éger", "tats", "veur", "eurs"})) return "frmAccGenAdjr";
-    if (isOneOf(t, {" bas", "nard"})) return "frmAccGenAdjs";
+    if (isOneOf(t, {"iens", "ains", "rain", "hain", "alin", "uins", "rron"})) return "frmAccGenAdjn";
+    if (isOneOf(t, {"ours", "éger", "tats", "veur", "eurs", "airs"})) return "frmAccGenAdjr";
+    if (isOneOf(t, {" bas"})) return "frmAccGenAdjs";
     if (isOneOf(t, {"plet", "lets", " sot"})) return "frmAccGenAdjt";
-    if (isOneOf(t, {"doux", "yeux", "loux", "roux", "bres", "neux", "faux"})) return "frmAccGenAdjx";
+    if (isOneOf(t, {"doux", "yeux", "loux", "roux", "neux", "faux"})) return "frmAccGenAdjx";
     return {};
 }
 
@@ -177,12 +180,64 @@ std::string_view pageOfLevel19A(std::string_view phrase, std::string_view expect
     return {};
 }
 
+// Colours named by a thing (a fruit, a flower, a stone...): they stay the same
+// in the plural, "des ballons orange", whatever their ending.
+constexpr std::array<std::string_view, 37> kInvariableColours{
+    "orange",    "marron",    "crème",  "ciel",      "marine", "kaki",     "olive",  "turquoise",
+    "cerise",    "chocolat",  "saumon", "noisette",  "citron", "émeraude", "ocre",   "caramel",
+    "vermillon", "prune",     "lilas",  "brique",    "sable",  "corail",   "grenat", "bordeaux",
+    "abricot",   "aubergine", "pomme",  "bouteille", "perle",  "bonbon",   "indigo", "pistache",
+    "moutarde",  "framboise", "ivoire", "acajou",    "paille",
+};
+
+// Colours that agree with their noun, in both genders ("des robes vertes");
+// rose, mauve, fauve, pourpre and écarlate are things' names that agree all
+// the same.
+constexpr std::array<std::string_view, 31> kAgreeingColours{
+    "blanc",  "blanche", "noir",     "noire", "rouge",   "jaune",    "vert",   "verte",
+    "bleu",   "bleue",   "gris",     "grise", "violet",  "violette", "mauve",  "rose",
+    "fauve",  "pourpre", "écarlate", "brun",  "brune",   "blond",    "blonde", "roux",
+    "rousse", "beige",   "doré",     "dorée", "argenté", "argentée", "orangé",
+};
+
+// The words that make a colour of two words with the colour before them ("bleu
+// clair", "vert foncé"), and that the colour page also takes alone.
+constexpr std::array<std::string_view, 5> kShades{"clair", "foncé", "pâle", "vif", "cassé"};
+
+template <std::size_t N>
+bool listed(const std::array<std::string_view, N>& words, std::string_view word) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+bool isColour(std::string_view word) {
+    return listed(kInvariableColours, word) || listed(kAgreeingColours, word);
+}
+
+// A colour that keeps its form in the plural: a thing's name ("orange"), two
+// words ("bleu clair", "jaune citron") or two colours joined by a hyphen
+// ("bleu-vert").
+bool isInvariableColour(std::string_view before, std::string_view last) {
+    if (listed(kInvariableColours, last)) return true;
+    if (isColour(before) && (isColour(last) || listed(kShades, last))) return true;
+    const std::size_t hyphen = last.find('-');
+    return hyphen != std::string_view::npos && isColour(last.substr(0, hyphen)) &&
+           isColour(last.substr(hyphen + 1));
+}
+
+// The pages are chosen from the attribute, the last word (or two) before the
+// full stop of the singular starting sentence. A colour that stays the same
+// in the plural is looked for first, since its ending would otherwise send
+// "lilas" or "bordeaux" to the page of the adjectives in s or x.
 std::string_view pageOfLevel19B(std::string_view phrase) {
-    if (endsWithAny(phrase, {"s.", "x.", "eau.", "eu."})) return "frmAccNombAdj2";
-    if (endsWithAny(phrase, {"ou.", "al."})) return "frmAccNombAdj3";
-    if (endsWithAny(phrase, {"blanc.", "rouge.", "jaune.", "vert.", "violet.", "mauve.", "rose.", "clair.",
-                             "foncé.", "pâle.", "vif.", "crème.", "ciel.", "marine."}))
-        return "frmAccNombAdj4";
+    if (endsWith(phrase, ".")) {
+        const std::vector<std::string_view> words = cutAtBlanks(dropLastChars(phrase, 1));
+        const std::string_view last = words.empty() ? std::string_view{} : words.back();
+        const std::string_view before = words.size() > 1 ? words[words.size() - 2] : std::string_view{};
+        if (isInvariableColour(before, last)) return "frmAccNombAdj4";
+        if (endsWithAny(phrase, {"s.", "x.", "eau.", "eu."})) return "frmAccNombAdj2";
+        if (endsWithAny(phrase, {"ou.", "al."})) return "frmAccNombAdj3";
+        if (isColour(last) || listed(kShades, last)) return "frmAccNombAdj4";
+    }
     return "frmAccNombAdj1";
 }
 

@@ -28,8 +28,11 @@ public:
     bool loaded() const { return m_handle != nullptr; }
     bool knows(const std::string& word) const { return Hunspell_spell(m_handle, word.c_str()) != 0; }
 
-    // The "is:" tags of each analysis of a word (an analysis without any is an empty set).
-    std::vector<std::set<std::string>> analyses(const std::string& word) const {
+    // The "is:" tags (gender, number) of each analysis of a word, or those of
+    // another field ("po:", the part of speech); an analysis without any is an
+    // empty set.
+    std::vector<std::set<std::string>> analyses(const std::string& word,
+                                                const std::string& prefix = "is:") const {
         char** list = nullptr;
         const int n = Hunspell_analyze(m_handle, &list, word.c_str());
         std::vector<std::set<std::string>> out;
@@ -37,7 +40,7 @@ public:
             std::istringstream fields(list[i]);
             std::set<std::string> tags;
             for (std::string field; fields >> field;)
-                if (field.rfind("is:", 0) == 0) tags.insert(field.substr(3));
+                if (field.rfind(prefix, 0) == 0) tags.insert(field.substr(prefix.size()));
             out.push_back(tags);
         }
         Hunspell_free_list(m_handle, &list, n);

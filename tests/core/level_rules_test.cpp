@@ -391,6 +391,10 @@ TEST(HelpRules, Level18I) {
                          {"un repas complet", "une journée complète", {"frmAccGenAdjt"}},
                          {"un homme sot", "une femme sotte", {"frmAccGenAdjt"}},
                          {"un chat roux", "une chatte rousse", {"frmAccGenAdjx"}},
+                         // The masculine's last letter decides, also in the plural.
+                         {"un repas campagnard", "une soupe campagnarde", {"frmAccGenAdjcdfgk"}},
+                         {"des tons clairs", "des couleurs claires", {"frmAccGenAdjr"}},
+                         {"des chevaux libres", "des juments libres", {"frmAccGenAdjVoy"}},
                          {"un rosier épineux", "une ronce épineuse", {"frmAccGenAdjx"}},
                          // The blank belongs to the ending: "sec" glued to a word is not " sec".
                          {"un avissec", "", {}},
@@ -447,8 +451,26 @@ TEST(HelpRules, Level19BAlwaysOpensAPage) {
                          {"Le mur est bleu pâle.", "", {"frmAccNombAdj4"}},
                          {"Le mur est bleu ciel.", "", {"frmAccNombAdj4"}},
                          {"La robe est bleu marine.", "", {"frmAccNombAdj4"}},
+                         // Colours that stay the same in the plural: things' names, two
+                         // words, two colours joined; looked for before the endings.
+                         {"Le ballon est orange.", "", {"frmAccNombAdj4"}},
+                         {"La chaussure est marron.", "", {"frmAccNombAdj4"}},
+                         {"Le rideau est lilas.", "", {"frmAccNombAdj4"}},
+                         {"Le sac est bordeaux.", "", {"frmAccNombAdj4"}},
+                         {"Le meuble est acajou.", "", {"frmAccNombAdj4"}},
+                         {"Le gant est gris perle.", "", {"frmAccNombAdj4"}},
+                         {"L'œil est gris-bleu.", "", {"frmAccNombAdj4"}},
+                         {"La vague est bleu-vert.", "", {"frmAccNombAdj4"}},
+                         // Colours that agree, in both genders; the word itself, not its ending.
+                         {"La feuille est verte.", "", {"frmAccNombAdj4"}},
+                         {"La prune est violette.", "", {"frmAccNombAdj4"}},
+                         {"Le chat est noir.", "", {"frmAccNombAdj4"}},
+                         {"Le ciel est couvert.", "", {"frmAccNombAdj1"}},
+                         {"Le temps est morose.", "", {"frmAccNombAdj1"}},
                          {"Le chat est petit.", "", {"frmAccNombAdj1"}},
-                         {"Le mur est vert", "", {"frmAccNombAdj1"}},    // no full stop
+                         {"Le ballon est orange", "", {"frmAccNombAdj1"}},  // no full stop
+                         {"Le mur est vert", "", {"frmAccNombAdj1"}},       // no full stop
+                         {".", "", {"frmAccNombAdj1"}},
                          {"Le mur est BLANC.", "", {"frmAccNombAdj1"}},  // exact comparison
                          {"", "", {"frmAccNombAdj1"}},
                      });

@@ -468,6 +468,11 @@ TEST_F(LessonPageTest, AideAfterAFirstWrongAnswerShowsThePagesItsRulePicks) {
           "Les manteaux sont beaux."},
          "Les manteaux sont beau.",
          {"frmAccNombAdj2"}},
+        {"19B",  // a colour named by a thing stays the same: the colour page, not "on ajoute un s"
+         {"féminin singulier", "La chaussure est marron.", "Les chaussures sont ......",
+          "Les chaussures sont marron."},
+         "Les chaussures sont marrons.",
+         {"frmAccNombAdj4"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
