@@ -621,7 +621,7 @@ GUIDE = guide([
         "toujours un bouton « Listes étendues », qui devient « Listes simples » une fois les longues "
         "listes affichées ;",
         "- la page du pluriel des noms composés offre toujours « Listes simples » : une liste par "
-        "lettre de l'alphabet ; « Départ » ramène à la page de départ ;",
+        "lettre de l'alphabet ; « Départ » rend à la page son premier aspect ;",
         "- les autres boutons de listes étendues n'apparaissent que si l'option « Pouvoir visualiser "
         "les listes étendues sur certaines pages de Règles » (menu « Options ») est cochée, ce qui est "
         "le cas au démarrage : « Listes étendues » des noms terminés par al et par ail et des noms "
