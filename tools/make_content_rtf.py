@@ -333,7 +333,8 @@ GUIDE = guide([
         "un menu, un bouton, un message.",
     ]),
     ("2. Installer et démarrer MOTAVIA", [
-        "Sur un ordinateur Debian, le logiciel s'installe avec son paquet : <b>sudo apt install "
+        "Sur un ordinateur Debian, le logiciel s'installe avec son paquet (construit par "
+        "<b>tools/build-deb.sh</b> depuis les sources) : <b>sudo apt install "
         "./motavia_1.0.0_amd64.deb</b>. Il se trouve ensuite dans le menu des applications, rubrique "
         "Éducation, ou se lance par la commande <b>motavia</b>. Installez-le de la même façon sur "
         "chaque poste de la classe.",
@@ -394,7 +395,9 @@ GUIDE = guide([
         "L'élève clique sur son nom, puis sur « OK ». Son nom et celui de sa classe s'affichent en "
         "haut à droite de la page de départ, et les boutons des niveaux deviennent actifs.",
         "Les noms servent aussi à nommer des fichiers. Le logiciel refuse donc les noms de plus de "
-        "100 caractères, ceux qui contiennent l'un des caractères / \\ : * ? \" < > | et ceux qui sont "
+        # Each sign in bold on its own, so that no no-break space comes before : and ?
+        "100 caractères, ceux qui contiennent l'un des signes <b>/</b> <b>\\</b> <b>:</b> <b>*</b> "
+        "<b>?</b> <b>\"</b> <b><</b> <b>></b> <b>|</b> et ceux qui sont "
         "réservés à ses propres fichiers (CLASSES, DEFAUT, SEUIL, NIVEAU…). Les majuscules, les "
         "accents et les espaces comptent : <i>Léa</i> et <i>léa</i> sont deux élèves différents.",
         "<b>Attention :</b> les résultats d'un élève sont rangés sous son seul nom, quelle que soit "
