@@ -24,7 +24,8 @@ Small markup inside the texts:
     {...}       key ending: bold, red
     <i>...</i>  italics (examples)
     <b>...</b>  bold
-A blank before : ; ! ? and inside « » becomes a non-breaking space.
+A blank before : ; ! ? and inside « » becomes a non-breaking space (a
+narrow one in the teachers' guide).
 
 Lesson files (tools/lessons/*.txt, UTF-8). A line "== <file name>" starts a
 file; each following line is a kind of line, blanks, then its text; lines
@@ -321,37 +322,51 @@ GUIDE = guide([
         "MOTAVIA entraîne les élèves de l'école élémentaire à l'orthographe grammaticale : l'accord "
         "en genre et en nombre à l'intérieur du groupe nominal, du déterminant jusqu'à l'adjectif "
         "attribut du sujet et aux noms composés.",
-        "Chaque question présente un groupe nominal, ou une courte phrase, appelé « GN Départ ». "
+        "Chaque question présente un groupe nominal, ou une courte phrase, appelé GN Départ. "
         "L'élève doit l'écrire dans l'autre genre ou dans l'autre nombre : <i>un chat</i> devient "
         "<i>des chats</i>, <i>un lion</i> devient <i>une lionne</i>. Il sait aussitôt s'il a "
         "réussi ; s'il se trompe, il a droit à un second essai et peut relire la règle.",
         "Les élèves travaillent seuls, à leur rythme. Vous suivez leurs progrès grâce aux résultats "
         "que le logiciel enregistre à la fin de chaque série, et vous pouvez adapter les listes de "
         "mots à votre classe.",
+        "Dans ce guide, un texte entre guillemets est toujours écrit tel que le logiciel l'affiche : "
+        "un menu, un bouton, un message.",
     ]),
-    ("2. Démarrer le logiciel : le dossier de travail", [
+    ("2. Installer et démarrer MOTAVIA", [
+        "Sur un ordinateur Debian, le logiciel s'installe avec son paquet (construit par "
+        "<b>tools/build-deb.sh</b> depuis les sources) : <b>sudo apt install "
+        "./motavia_1.0.0_amd64.deb</b>. Il se trouve ensuite dans le menu des applications, rubrique "
+        "Éducation, ou se lance par la commande <b>motavia</b>. Installez-le de la même façon sur "
+        "chaque poste de la classe.",
+    ]),
+    ("Le dossier de travail", [
         "MOTAVIA range tout ce qu'il lit et tout ce qu'il écrit dans un seul dossier, le dossier de "
-        "travail. Lancé par la commande <b>./run</b>, il utilise le dossier <b>Motavia</b> de votre "
-        "dossier personnel (ou celui qu'indique la variable MOTAVIA_DIR) ; lancé autrement, il "
-        "travaille dans le dossier à partir duquel on l'a ouvert. Au premier lancement, ./run y copie "
-        "les listes de mots et les pages fournies avec le logiciel ; ensuite, il ne remplace jamais "
-        "un fichier déjà présent, pour ne pas effacer vos modifications.",
-        "Voici ce que vous trouverez dans ce dossier :",
+        "travail. Sans autre réglage, c'est le dossier <b>Motavia</b> de votre dossier personnel. Un "
+        "autre dossier se choisit, du plus fort au plus faible, par la commande <b>motavia --dossier</b> "
+        "suivie du dossier, par la variable MOTAVIA_DIR, par la ligne <b>dossier=</b> du fichier "
+        "<b>~/.config/motavia/motavia.conf</b> (pour vous seul) ou du fichier "
+        "<b>/etc/xdg/motavia/motavia.conf</b> (pour tous les utilisateurs de l'ordinateur). La "
+        "commande <b>motavia --diagnostic</b> dit quel dossier est pris, et pourquoi.",
+        "Le logiciel crée ce dossier s'il manque. À chaque démarrage, il y copie les listes de mots et "
+        "les pages fournies qui n'y sont pas, et met à jour celles que personne n'a modifiées ; il ne "
+        "remplace jamais un fichier que vous avez modifié. Voici ce que vous y trouverez :",
         "- <b>CLASSES.txt</b> : la liste des classes ;",
-        "- <b>ELEVES</b> suivi du nom de la classe et de <b>.txt</b> (par exemple « ELEVESCM1 B.txt ») : "
+        "- <b>ELEVES</b> suivi du nom de la classe et de <b>.txt</b> (par exemple <b>ELEVESCM1 B.txt</b>) : "
         "la liste des élèves de chaque classe ;",
-        "- un fichier de résultats par élève, au nom de l'élève : « Léa Martin.txt » reçoit une ligne "
+        "- un fichier de résultats par élève, au nom de l'élève : <b>Léa Martin.txt</b> reçoit une ligne "
         "par série jouée (le niveau, le score sur 100 et la date) ;",
-        "- les résultats complets, au nom de l'élève suivi de NIVEAU et du niveau : « Léa Martin "
-        "NIVEAU 12A.txt » garde, question par question, la dernière série de ce niveau restée "
+        "- les résultats complets, au nom de l'élève suivi de NIVEAU et du niveau : <b>Léa Martin "
+        "NIVEAU 12A.txt</b> garde, question par question, la dernière série de ce niveau restée "
         "sous le seuil (voir la partie 6) ;",
         "- <b>SEUIL.txt</b> : le seuil des résultats complets, remis à 90 à chaque démarrage ;",
         "- <b>DEFAUT.txt</b> : la classe et l'élève par défaut, si vous en avez choisi un ;",
         "- <b>MOTDEPASSE.cfg</b> : l'empreinte de votre mot de passe, une fois que vous l'avez changé ;",
         "- les listes de mots <b>Fichier1.txt</b> à <b>Fichier20E.txt</b>, une par niveau ;",
         "- les pages au format RTF : les titres des niveaux (TITNIV…), les pages de règles "
-        "(Règle1.rtf, Règle2.rtf… et les listes « PLURIEL NOMS COMPOSES… ») et ce guide, "
-        "DOCUMENTATION.rtf.",
+        "(Règle1.rtf, Règle2.rtf… et les listes PLURIEL NOMS COMPOSES…) et ce guide, "
+        "DOCUMENTATION.rtf ;",
+        "- <b>MOTAVIA.manifest</b> : l'empreinte de chaque fichier fourni ; c'est ainsi que le "
+        "logiciel reconnaît les fichiers que vous avez modifiés.",
         "Le logiciel y crée parfois de petits fichiers de travail, comme MOTAVIA.lock, qui disparaît "
         "aussitôt : n'y touchez pas. Tous ces fichiers sont des fichiers texte ordinaires ; vous "
         "pouvez les ouvrir pour les lire, mais modifiez-les plutôt avec MOTAVIA lui-même.",
@@ -359,9 +374,14 @@ GUIDE = guide([
     ("Plusieurs ordinateurs, un seul dossier", [
         "Le dossier de travail peut se trouver sur un partage du réseau de l'école et servir à "
         "plusieurs ordinateurs en même temps : tous les postes voient alors les mêmes classes, les "
-        "mêmes élèves et les mêmes résultats. Quand un poste modifie la liste des classes ou celle "
-        "des élèves, il la verrouille un court instant ; aucun nom ajouté sur un poste n'est perdu "
-        "sur un autre.",
+        "mêmes élèves et les mêmes résultats. Montez le partage au même endroit sur chaque poste (par "
+        "exemple <b>/mnt/ecole</b>), puis écrivez une fois, sur chaque poste, le fichier "
+        "<b>/etc/xdg/motavia/motavia.conf</b> avec ces deux lignes : <b>[General]</b> et "
+        "<b>dossier=/mnt/ecole/Motavia</b>.",
+        "Quand un poste modifie la liste des classes ou celle des élèves, il la verrouille un court "
+        "instant ; aucun nom ajouté sur un poste n'est perdu sur un autre, et les résultats de chaque "
+        "poste sont tous gardés. Le premier démarrage sur un dossier partagé neuf prend quelques "
+        "secondes, le temps de copier les listes et les pages.",
         "Le seuil, en revanche, est commun à tous les postes : le dernier choisi vaut pour les "
         "exercices ouverts ensuite sur chacun d'eux, et chaque poste qui démarre le remet à 90.",
     ]),
@@ -375,12 +395,14 @@ GUIDE = guide([
         "L'élève clique sur son nom, puis sur « OK ». Son nom et celui de sa classe s'affichent en "
         "haut à droite de la page de départ, et les boutons des niveaux deviennent actifs.",
         "Les noms servent aussi à nommer des fichiers. Le logiciel refuse donc les noms de plus de "
-        "100 caractères, ceux qui contiennent l'un des caractères / \\ : * ? \" < > | et ceux qui sont "
+        # Each sign in bold on its own, so that no no-break space comes before : and ?
+        "100 caractères, ceux qui contiennent l'un des signes <b>/</b> <b>\\</b> <b>:</b> <b>*</b> "
+        "<b>?</b> <b>\"</b> <b><</b> <b>></b> <b>|</b> et ceux qui sont "
         "réservés à ses propres fichiers (CLASSES, DEFAUT, SEUIL, NIVEAU…). Les majuscules, les "
-        "accents et les espaces comptent : « Léa » et « léa » sont deux élèves différents.",
+        "accents et les espaces comptent : <i>Léa</i> et <i>léa</i> sont deux élèves différents.",
         "<b>Attention :</b> les résultats d'un élève sont rangés sous son seul nom, quelle que soit "
         "sa classe. Deux élèves de classes différentes ne doivent donc pas porter exactement le même "
-        "nom ; ajoutez au besoin l'initiale du nom de famille (« Léa M. » et « Léa R. »).",
+        "nom ; ajoutez au besoin l'initiale du nom de famille (<i>Léa M.</i> et <i>Léa R.</i>).",
     ]),
     ("L'élève par défaut", [
         "Sur un ordinateur qu'utilise toujours le même élève, vous pouvez lui éviter ce choix à "
@@ -422,22 +444,41 @@ GUIDE = guide([
         "- il passe à la question suivante avec « Suivant ».",
         "Une bonne réponse du premier coup rapporte 10 points, du second coup 5 points : la série est "
         "notée sur 100. Le score et la barre de progression ne montent qu'avec les bonnes réponses.",
-        "Après une première erreur, le message « Tu t'es trompé ! » s'affiche avec le bouton « Aide », "
-        "qui ouvre la page de règles du niveau ; l'élève la lit, revient à la fenêtre d'exercice et "
-        "corrige sa réponse. Après une seconde erreur, la bonne réponse s'affiche en rouge. Dans les "
-        "niveaux où l'on écrit une phrase entière (18J, 19C, 19D, 19E et 20E), la fenêtre montre "
-        "plutôt les mots faux et un bouton « Règles », qui ouvre la liste de toutes les pages de règles.",
+        "Après une première erreur, le message « Tu t'es trompé ! Tu peux cliquer sur Aide avant de "
+        "corriger ta réponse. » s'affiche avec le bouton « Aide », qui ouvre la page de règles du "
+        "niveau ; l'élève la lit, revient à la fenêtre d'exercice et corrige sa réponse. Après une "
+        "seconde erreur, la bonne réponse s'affiche en rouge. Dans les niveaux où l'on écrit une "
+        "phrase entière (18J, 19C, 19D, 19E et 20E), la fenêtre montre plutôt les mots faux et un "
+        "bouton « Règles », qui ouvre la liste de toutes les pages de règles.",
         "La réponse doit être exacte à la lettre près : les accents, les majuscules, les espaces et la "
-        "ponctuation comptent. Seule tolérance, un espace tapé après <i>l'</i> est accepté : "
-        "<i>l' arbre</i> vaut <i>l'arbre</i>.",
-        "À la fin de la série, le résultat est enregistré, puis une petite fenêtre « Bravo ! » (90 "
-        "points ou plus) ou « Fin » s'affiche quelques secondes. Les boutons « Fermer » et « Autre "
-        "élève » apparaissent alors. Une fenêtre fermée en cours de série n'enregistre rien.",
+        "ponctuation comptent. Un espace tapé après <i>l'</i> est accepté : <i>l' arbre</i> vaut "
+        "<i>l'arbre</i>. Les deux orthographes du français sont acceptées, comme le dit le paragraphe "
+        "suivant.",
+        "À la fin de la série, le résultat est enregistré, puis une petite fenêtre de félicitations "
+        "(90 points ou plus) ou de fin de série s'affiche quelques secondes. Les boutons « Fermer » et "
+        "« Autre élève » apparaissent alors. Une fenêtre fermée en cours de série n'enregistre rien.",
+    ]),
+    ("Les deux orthographes", [
+        "Avec l'option « Accepter l'orthographe rectifiée (1990) » du menu « Options », cochée au "
+        "démarrage, une réponse écrite selon l'orthographe rectifiée de 1990 compte comme juste, "
+        "tout comme la même réponse en orthographe traditionnelle : <i>aigüe</i> ou <i>aiguë</i>, "
+        "<i>maitre</i> ou <i>maître</i>, <i>nénufar</i> ou <i>nénuphar</i>, <i>des gratte-ciels</i> "
+        "ou <i>des gratte-ciel</i>. Décochez-la si vous voulez que seule la réponse de la liste de "
+        "mots, lettre pour lettre, soit acceptée.",
     ]),
     ("Les sons", [
         "Dans le menu « Fichier », « Sons » fait entendre, sans mot de passe, un petit son à chaque "
-        "bonne réponse et à l'ouverture des fenêtres « Bravo ! » et « Fin ». Les sons sont coupés à "
-        "chaque démarrage ; en classe, pensez aux casques.",
+        "bonne réponse et à l'ouverture des fenêtres de félicitations et de fin. Les sons sont coupés "
+        "à chaque démarrage ; en classe, pensez aux casques.",
+    ]),
+    ("La lecture à voix haute", [
+        "Avec l'option « Lecture à voix haute » du menu « Options », la fenêtre d'exercice montre un "
+        "bouton en forme de haut-parleur à côté de la consigne et un autre à côté du GN Départ : un "
+        "clic fait lire le texte par l'ordinateur. La touche F2 fait aussi entendre le GN Départ. La "
+        "réponse attendue n'est jamais lue. En mode « GN Départ effacé », le GN Départ ne peut être "
+        "écouté qu'avant que l'élève commence à écrire.",
+        "L'option est cochée au démarrage quand une voix française est installée sur l'ordinateur ; "
+        "sans voix française, elle reste décochée.",
     ]),
     ("5. Deux façons de jouer", [
         "<b>GN Départ visible.</b> C'est le mode ordinaire, celui de chaque démarrage : le GN Départ "
@@ -466,7 +507,8 @@ GUIDE = guide([
         "effacé », le bouton est toujours présent.",
         "Ces réglages, comme tous ceux du menu « Options », reviennent à leur valeur de départ à "
         "chaque lancement : sons coupés, bouton des points actif, GN Départ visible, seuil de 90, "
-        "listes étendues visibles.",
+        "listes étendues visibles, orthographe rectifiée acceptée, lecture à voix haute quand une "
+        "voix française est installée, pas d'aperçu avant impression.",
     ]),
     ("6. Le seuil et les résultats complets", [
         "À la fin de chaque série, une ligne s'ajoute au fichier de résultats de l'élève. Si le score "
@@ -481,18 +523,19 @@ GUIDE = guide([
     ]),
     ("7. Le mot de passe de l'enseignant", [
         "Les élèves n'ont accès qu'à ce qui les concerne : choisir leur classe et leur nom, jouer, "
-        "lire leurs propres résultats, consulter les règles. Tout le reste (les options, les résultats "
-        "de toute la classe, l'impression, la suppression des résultats, les listes de mots) demande "
-        "le mot de passe de l'enseignant : menu « MDP », « Saisie du mot de passe ».",
+        "lire leurs propres résultats, consulter les règles. Presque tout le reste (les options, les "
+        "résultats de toute la classe, l'impression, la suppression des résultats, les listes de "
+        "mots) demande le mot de passe de l'enseignant : menu « MDP », « Saisie du mot de passe ».",
         "Le mot de passe de départ est <b>MX47HTNC</b>, en majuscules. Changez-le dès la première "
         "utilisation : tapez-le une fois, puis choisissez « Changer le mot de passe » dans le menu "
         "« MDP » et tapez deux fois le nouveau. Il n'est jamais écrit en clair : le fichier "
         "MOTDEPASSE.cfg n'en garde qu'une empreinte.",
         "Le mot de passe n'ouvre les menus de l'enseignant que le temps d'une action : après un "
-        "réglage, une impression ou une suppression, ils se referment et il faut le taper de nouveau. "
-        "Un élève qui s'installe après vous ne les trouve donc jamais ouverts. Les entrées qui "
-        "concernent l'élève choisi ne s'ouvrent que si un élève est affiché, celles qui concernent "
-        "toute la classe que si une classe est affichée.",
+        "réglage, une impression, une suppression ou l'ouverture d'une liste de mots, ils se "
+        "referment et il faut le taper de nouveau. Un élève qui s'installe après "
+        "vous ne les trouve donc jamais ouverts. Les entrées qui concernent l'élève choisi ne "
+        "s'ouvrent que si un élève est affiché, celles qui concernent toute la classe que si une "
+        "classe est affichée.",
         "<b>Mot de passe oublié ?</b> Fermez MOTAVIA et supprimez le fichier MOTDEPASSE.cfg du "
         "dossier de travail : le mot de passe de départ redevient valable. Choisissez-en ensuite un "
         "nouveau.",
@@ -500,7 +543,9 @@ GUIDE = guide([
     ("8. Lire, imprimer et supprimer les résultats", [
         "Toutes ces actions se trouvent dans le menu « Elèves ».",
         "- « Lecture des résultats de l'élève choisi » (sans mot de passe) : toutes les séries de "
-        "l'élève affiché, dans l'ordre où il les a jouées, avec le niveau, le score sur 100 et la date.",
+        "l'élève affiché, dans l'ordre où il les a jouées, avec le niveau, le score sur 100 et la date. "
+        "Le bouton « Graphique » montre ses scores au fil du temps, une ligne par niveau, avec le "
+        "seuil en pointillés ; dans cette fenêtre, « Tableau » montre les mêmes séries en tableau.",
         "- « Lecture des résultats COMPLETS de l'élève choisi » (sans mot de passe) : une fenêtre "
         "présente les boutons de tous les niveaux ; cliquez sur un niveau pour voir, question par "
         "question, la dernière série restée sous le seuil. La réponse de l'élève est en vert si elle "
@@ -509,38 +554,60 @@ GUIDE = guide([
         "tapez un niveau, par exemple 4, 12A ou 23, puis cliquez sur « Afficher » : chaque élève de "
         "la classe apparaît avec ses séries de ce niveau. « Effacer » vide la liste avant de passer à "
         "un autre niveau.",
-        "<b>Imprimer.</b> Les trois entrées « Impression… » (avec le mot de passe) impriment, sur "
-        "l'imprimante par défaut, les résultats de l'élève choisi, ses résultats complets pour un "
-        "niveau choisi dans la fenêtre des niveaux, ou les résultats de toute la classe pour un "
-        "niveau que le logiciel vous demande de taper. Le message « L'imprimante est-elle prête ? » "
-        "vous laisse le temps de vérifier qu'elle est allumée et qu'elle a du papier.",
-        "<b>Supprimer.</b> « Suppression des résultats de l'élève choisi » et « Suppression des "
-        "résultats de tous les élèves de la classe choisie » (avec le mot de passe) effacent, après "
-        "confirmation, les résultats enregistrés. L'élève est aussi retiré de la liste de sa classe, "
-        "et une classe qui n'a plus d'élèves disparaît de la liste des classes : c'est ce qu'on fait "
-        "en fin d'année. Une suppression ne peut pas être annulée ; sauvegardez d'abord le dossier "
-        "de travail (partie 11) si vous voulez en garder une trace.",
+        "- « Tableau de la classe » (avec le mot de passe, une classe étant choisie) : une ligne par "
+        "élève, une colonne par niveau joué, et dans chaque case le dernier score de l'élève à ce "
+        "niveau, du rouge (sous le seuil) au vert. Cliquez sur un score pour voir les résultats "
+        "complets, sur un nom pour voir le graphique de l'élève, sur un titre de colonne pour trier. "
+        "« Exporter… » enregistre toutes les séries de la classe dans un fichier CSV, que vous "
+        "ouvrirez avec un tableur.",
+    ]),
+    ("Imprimer", [
+        "Trois entrées du menu « Elèves » impriment (avec le mot de passe) : « Impression des "
+        "résultats de l'élève choisi », « Impression des résultats COMPLETS de l'élève choisi » (le "
+        "niveau se choisit dans la fenêtre des niveaux) et « Impression des résultats de tous les "
+        "élèves pour le niveau choisi » (le logiciel vous demande de taper le niveau). Le message "
+        "« L'imprimante est-elle prête ? » vous laisse le temps de vérifier qu'elle est allumée et "
+        "qu'elle a du papier ; l'impression part ensuite sur l'imprimante par défaut.",
+        "Quand aucune imprimante n'est installée, le logiciel vous propose d'enregistrer "
+        "l'impression dans un fichier PDF, que vous imprimerez plus tard depuis un autre poste.",
+        "Avec l'option « Aperçu avant impression » du menu « Options » (sans mot de passe, décochée au "
+        "démarrage), chaque impression s'ouvre d'abord dans une fenêtre d'aperçu : vous y voyez les "
+        "pages avant de les envoyer à l'imprimante.",
+    ]),
+    ("Supprimer", [
+        "« Suppression des résultats de l'élève choisi » et « Suppression des résultats de tous les "
+        "élèves de la classe choisie » (avec le mot de passe) effacent, après confirmation, les "
+        "résultats enregistrés. L'élève est aussi retiré de la liste de sa classe, et une classe qui "
+        "n'a plus d'élèves disparaît de la liste des classes : c'est ce qu'on fait en fin d'année. "
+        "Une suppression ne peut pas être annulée ; sauvegardez d'abord le dossier de travail "
+        "(partie 11) si vous voulez en garder une trace.",
     ]),
     ("9. Modifier les listes de mots", [
-        "Chaque niveau puise ses questions dans une liste de cinquante, le fichier « Fichier » suivi "
+        "Chaque niveau puise ses questions dans une liste de cinquante, le fichier Fichier suivi "
         "du niveau : Fichier12A.txt sert au niveau 12A et à son double 32A. Vous pouvez la lire et "
         "l'adapter à votre classe : tapez le mot de passe, choisissez, dans le menu « Fichier », "
         "« Visualiser et changer des mots d'un niveau », puis cliquez sur le niveau voulu.",
-        "La fenêtre montre en haut la consigne de l'exercice, puis les questions, dix ou cinq par "
+        "La fenêtre montre en haut la « Consigne de l'exercice », puis les questions, dix ou cinq par "
         "page. Pour chaque question, elle donne :",
         "- la catégorie du GN Départ (par exemple masculin, féminin, singulier ou pluriel) : "
         "écrivez-la exactement comme dans les autres questions, car c'est elle qui décide des "
         "indications montrées à l'élève ;",
         "- le GN Départ ;",
         "- le modèle de réponse, où cinq points (.....) remplacent chaque mot que l'élève doit écrire ;",
-        "- la réponse attendue, seule réponse acceptée : vérifiez-en soigneusement l'orthographe, "
-        "les accents et les espaces.",
-        "Le bouton « Suivants » passe à la page suivante ; aucune case ne doit rester vide. Sur la "
-        "dernière page, « Enregistrer » réécrit la liste, puis « Quitter » ferme la fenêtre. On ne "
+        "- la réponse attendue : vérifiez-en soigneusement l'orthographe, les accents et les espaces.",
+        "La consigne se modifie sur n'importe quelle page : elle est gardée d'une page à l'autre. Le "
+        "bouton « Suivants » passe à la page suivante ; aucune case ne doit rester vide, et une case "
+        "ne peut contenir ni retour à la ligne ni signe que le fichier ne sait pas garder. On ne "
         "revient pas en arrière : pour corriger une page déjà passée, enregistrez, puis rouvrez le "
-        "niveau. La fenêtre ne se ferme qu'après l'enregistrement ; si vous ne voulez rien changer, "
-        "passez les pages et enregistrez la liste telle quelle. La consigne est enregistrée telle "
-        "qu'elle figure sur la dernière page : c'est là qu'il faut la modifier.",
+        "niveau.",
+        "Sur la dernière page, « Enregistrer » réécrit la liste, puis « Quitter » ferme la fenêtre. "
+        "Avant d'enregistrer, le logiciel vérifie chaque question et vous prévient si l'une d'elles "
+        "rendrait le niveau injouable ou faux : une catégorie que ce niveau ne connaît pas, ou un "
+        "modèle de réponse qui ne mène pas à la réponse attendue. Vous pouvez alors corriger, ou "
+        "enregistrer quand même.",
+        "« Annuler » ferme la fenêtre à tout moment sans rien enregistrer ; la touche Échap et la "
+        "case de fermeture de la fenêtre font de même. Si vous avez changé quelque chose, le "
+        "logiciel vous demande d'abord de confirmer.",
         "Les changements valent pour les fenêtres d'exercice ouvertes ensuite. Avant de modifier une "
         "liste, gardez-en une copie : vous pourrez toujours la remettre en place en recopiant le "
         "fichier dans le dossier de travail.",
@@ -552,22 +619,28 @@ GUIDE = guide([
         "des exemples et des listes de mots. Ce sont les mêmes pages que le bouton « Aide » ouvre "
         "pendant un exercice ; l'élève peut les lire à côté de sa fenêtre d'exercice, puis les "
         "refermer avec « Fermer ».",
-        "Certaines pages proposent, à côté des listes simples, des listes étendues plus longues, par "
-        "des boutons tels que « Liste étendue » et « Liste simple ». Ces boutons n'apparaissent que si "
-        "l'option « Pouvoir visualiser les listes étendues sur certaines pages de Règles » (menu "
-        "« Options ») est cochée, ce qui est le cas au démarrage ; décochez-la pour des élèves que "
-        "de longues listes dérouteraient. La page des noms composés offre une liste par lettre de "
-        "l'alphabet, en version simple ou étendue.",
+        "Certaines pages proposent, à côté des listes simples, des listes étendues plus longues :",
+        "- les pages du féminin des adjectifs terminés par une voyelle et par c, d, f, g ou k ont "
+        "toujours un bouton « Listes étendues », qui devient « Listes simples » une fois les longues "
+        "listes affichées ;",
+        "- la page du pluriel des noms composés offre toujours « Listes simples » : une liste par "
+        "lettre de l'alphabet ; « Départ » rend à la page son premier aspect ;",
+        "- les autres boutons de listes étendues n'apparaissent que si l'option « Pouvoir visualiser "
+        "les listes étendues sur certaines pages de Règles » (menu « Options ») est cochée, ce qui est "
+        "le cas au démarrage : « Listes étendues » des noms terminés par al et par ail et des noms "
+        "composés, « Liste étendue » des métiers et des adjectifs terminés par l, n, r, s, t ou x, et "
+        "les boutons « Liste étendue d'adjectifs qualificatifs… » des pages du pluriel des adjectifs.",
+        "Décochez l'option pour des élèves que de longues listes dérouteraient.",
     ]),
     ("11. Sauvegarder le dossier de travail", [
         "Tout le travail de vos élèves tient dans le dossier de travail. Pour le sauvegarder, fermez "
         "MOTAVIA sur tous les postes qui l'utilisent, puis copiez le dossier entier, par exemple sur "
-        "une clé USB ou sur un autre disque, de préférence sous un nom daté (« Motavia juin »). "
+        "une clé USB ou sur un autre disque, de préférence sous un nom daté (<i>Motavia juin</i>). "
         "Faites-le régulièrement, et toujours avant de supprimer des résultats ou de modifier une "
         "liste de mots.",
         "Pour revenir à une sauvegarde, fermez MOTAVIA et recopiez les fichiers sauvegardés dans le "
         "dossier de travail. C'est aussi la façon de passer à un autre ordinateur : copiez le "
-        "dossier de travail entier à la même place sur le nouvel ordinateur.",
+        "dossier de travail entier sur le nouvel ordinateur, là où MOTAVIA le cherche (partie 2).",
     ]),
     ("12. En cas de souci", [
         "- Les boutons des niveaux sont grisés : aucun élève n'est choisi ; passez par le menu "
@@ -575,8 +648,13 @@ GUIDE = guide([
         "- Une entrée de menu reste grisée : elle demande le mot de passe, ou le choix préalable d'un "
         "élève ou d'une classe.",
         "- Une page ou une fenêtre d'exercice reste vide : le fichier qu'elle montre manque dans le "
-        "dossier de travail ; recopiez-le depuis une sauvegarde ou depuis les fichiers fournis avec "
-        "le logiciel (dossier content).",
+        "dossier de travail ou ne peut pas être lu. Relancez MOTAVIA, qui recopie les fichiers "
+        "fournis qui manquent, ou recopiez le fichier depuis une sauvegarde.",
+        "- Vos élèves ne retrouvent pas leurs résultats d'un poste à l'autre : les postes n'utilisent "
+        "pas le même dossier de travail ; <b>motavia --diagnostic</b>, sur chaque poste, dit lequel "
+        "il prend (partie 2).",
+        "- Aucune imprimante ne répond : vérifiez qu'elle est allumée et reliée à l'ordinateur ; sans "
+        "imprimante, enregistrez l'impression en PDF (partie 8).",
         "- Ce guide ne s'affiche pas : le fichier DOCUMENTATION.rtf doit se trouver dans le dossier "
         "de travail.",
     ]),
@@ -695,11 +773,19 @@ def lesson_plain(lines):
 # Writing
 
 NBSP = "\u00a0"
+# The guide, written later than the panes, takes the narrow no-break space
+# before : ; ! ? » and after «, written as an RTF Unicode escape since
+# Windows-1252 has no such sign.
+NARROW_NBSP = "\u202f"
 
 
-def french_spacing(text):
-    text = re.sub(r" ([:;!?»])", NBSP + r"\1", text)
-    return text.replace("« ", "«" + NBSP)
+def french_spacing(text, space=NBSP):
+    text = re.sub(r" ([:;!?»])", space + r"\1", text)
+    return text.replace("« ", "«" + space)
+
+
+def guide_style(style):
+    return style.startswith("d-")
 
 
 def runs(text):
@@ -759,7 +845,9 @@ def paragraph_rtf(style, text):
     parts = [head + " "]
     if bullet:
         parts.append("\\'95\\enspace ")  # bullet, then a blank of half an em
-    for chunk, key, ital, strong in runs(french_spacing(text)):
+    guide_text = guide_style(style)
+    spaced = french_spacing(text, NARROW_NBSP if guide_text else NBSP)
+    for chunk, key, ital, strong in runs(spaced):
         controls = ""
         if key:
             controls += "\\cf%d\\b" % RED
@@ -768,9 +856,9 @@ def paragraph_rtf(style, text):
         if ital and not italic:
             controls += "\\i"
         if controls:
-            parts.append("{%s %s}" % (controls, escape(chunk)))
+            parts.append("{%s %s}" % (controls, escape(chunk, unicode_ok=guide_text)))
         else:
-            parts.append(escape(chunk))
+            parts.append(escape(chunk, unicode_ok=guide_text))
     return "".join(parts)
 
 
@@ -783,7 +871,8 @@ def document_rtf(paragraphs):
 def plain_text(paragraphs):
     def shown(style, text):
         bullet = "* " if len(STYLES[style]) > 6 and STYLES[style][6] else ""
-        return bullet + "".join(run[0] for run in runs(french_spacing(text)))
+        space = NARROW_NBSP if guide_style(style) else NBSP
+        return bullet + "".join(run[0] for run in runs(french_spacing(text, space)))
 
     return "\n".join(shown(style, text) for style, text in paragraphs)
 
@@ -813,7 +902,7 @@ def main(argv):
     if "--print" in argv:
         for name in sorted(TEXTS, key=order):
             print("== " + name)
-            print(plain_text(TEXTS[name]).replace(NBSP, "~"))
+            print(plain_text(TEXTS[name]).replace(NBSP, "~").replace(NARROW_NBSP, "~"))
         for name in sorted(lessons, key=lesson_order):
             print("== " + name)
             print(lesson_plain(lessons[name]).replace(NBSP, "~"))

@@ -189,8 +189,9 @@ TEST_F(DocWindows, DocumentationShowsTheShippedGuideFromTheTop) {
     EXPECT_TRUE(box->isReadOnly());
     EXPECT_TRUE(console.warnings().isEmpty());
 
-    // toPlainText() shows the non-breaking spaces of the French typography as blanks.
-    const QString text = box->toPlainText();
+    // toPlainText() shows the non-breaking spaces of the French typography as
+    // blanks; the guide's narrow ones are made blanks here.
+    const QString text = box->toPlainText().replace(QChar(0x202F), u' ');
     EXPECT_TRUE(text.startsWith(u"MOTAVIA\nGuide de l'enseignant\n"_s)) << str(text.left(80));
     // It tells the teacher the password the program really starts with, and the files it keeps.
     EXPECT_TRUE(text.contains(ui::qs(pupils::kDefaultPassword))) << "default password";

@@ -68,7 +68,9 @@ void controlsOutside(const QWidget* window, const QWidget* widget, std::vector<s
         const auto* control = qobject_cast<const QWidget*>(object);
         if (!control || control->isWindow() || !control->isVisibleTo(window)) continue;
         const QRect place(control->mapTo(window, QPoint(0, 0)), control->size());
-        if (!window->rect().contains(place))
+        // A control of no size shows nothing (the exercise window's announcer
+        // is heard by a screen reader, never seen).
+        if (!place.isEmpty() && !window->rect().contains(place))
             found.push_back(str(control->objectName()) + " (" + control->metaObject()->className() + ") at " +
                             placeText(place));
         if (!qobject_cast<const QAbstractScrollArea*>(control)) controlsOutside(window, control, found);
