@@ -222,14 +222,21 @@ void tagsBeside(Page& page, const Rect& box, int x, bool longTags, int& tagIndex
     tagBeside(page, lower, x, width, longTags ? "Pluriel" : "Plur", tagIndex);
 }
 
-// An example word above its box, the two tags at the left of the box.
+// An example word (a singular) above its box, whose first line is its plural:
+// the singular tag at the height of the word, the plural tag at the height of
+// that first line. The lines below it in the box are pairs or remarks, which
+// carry no tag.
 void exampleColumn(Page& page, Rect area, std::string labelName, std::string text, bool longTags,
                    std::string boxName, int file, bool locked, int& tagIndex) {
-    page.labels.push_back(
-        makeLabel(std::move(labelName), std::move(text), {area.x, area.y, area.width, 24}, kNounBlue, 14.25));
     const int tagWidth = longTags ? kLongTagWidth : kShortTagWidth;
     const Rect box{area.x + tagWidth + 4, area.y + 28, area.width - tagWidth - 4, area.height - 28};
-    tagsBeside(page, box, area.x, longTags, tagIndex);
+    page.labels.push_back(
+        makeLabel(std::move(labelName), std::move(text), {box.x, area.y, box.width, 24}, kNounBlue, 14.25));
+    page.labels.push_back(tag(indexed("lblSingPlur", tagIndex++), longTags ? "Singulier" : "Sing",
+                              {area.x, area.y + 1, tagWidth, kTagHeight}));
+    // The box's first line starts below its frame and the document's margin.
+    page.labels.push_back(tag(indexed("lblSingPlur", tagIndex++), longTags ? "Pluriel" : "Plur",
+                              {area.x, box.y + 2, tagWidth, kTagHeight}));
     page.boxes.push_back(makeBox(std::move(boxName), box, file, locked));
 }
 
