@@ -318,6 +318,13 @@ Page determinerPage(std::string name, std::string caption, std::string title, co
             y += 8;
         }
     }
+    // The group titles keep the old names; a line under them gives today's.
+    Label note = makeLabel("lblNote",
+                           "Les adjectifs possessifs, démonstratifs et exclamatifs s'appellent aujourd'hui "
+                           "des déterminants possessifs, démonstratifs et exclamatifs.",
+                           {kLeft, 486, 624, 38}, kNavy, 11, false, false);
+    note.italic = true;
+    page.labels.push_back(note);
     page.buttons.push_back(fermer());
     return page;
 }
@@ -542,15 +549,20 @@ Page nounEndingExtendedPage(std::string name, std::string ending, std::string ca
     std::vector<std::pair<std::string, Rgb>> middle{{"Pluriel", kNavy},      {"des", kNavy},
                                                     {"noms communs", kNavy}, {"terminés", kNavy},
                                                     {"au singulier", kNavy}, {"par " + ending, kTitleRed}};
+    // Garlic has two plurals: "ails" is the one in use, "aulx" the old one.
     if (garlic) {
-        middle.insert(middle.end(), {{"Attention !", kMagenta}, {"l'ail", kRed}, {"les aulx", kBlue}});
+        middle.insert(middle.end(), {{"Attention !", kMagenta},
+                                     {"l'ail", kRed},
+                                     {"des ails (usuel)", kBlue},
+                                     {"des aulx (vieilli)", kBlue}});
     }
     constexpr int kMiddle = kLeft + kSide + 8;
     for (std::size_t i = 0; i < middle.size(); ++i) {
         const int y = 100 + static_cast<int>(i) * 36 + (i >= 6 ? 24 : 0);
+        // The two plurals of garlic, longer, in a smaller size to stay on one line.
         page.labels.push_back(makeLabel(indexed("Label1", static_cast<int>(i)), middle[i].first,
                                         {kMiddle, y, kInnerWidth - 2 * (kSide + 8), 30}, middle[i].second,
-                                        kFermerSize));
+                                        i >= 8 ? 12 : kFermerSize));
     }
     page.buttons.push_back(fermer());
     return page;
