@@ -563,6 +563,10 @@ GUIDE = guide([
         "« Options ») est cochée, ce qui est le cas au démarrage ; décochez-la pour des élèves que "
         "de longues listes dérouteraient. La page des noms composés offre une liste par lettre de "
         "l'alphabet, en version simple ou étendue.",
+        "Les pages donnent l'orthographe traditionnelle. Quand l'orthographe rectifiée de 1990 écrit "
+        "un mot autrement, elles donnent aussi cette forme, en gris : « aiguë (ou aigüe) », "
+        "« des gratte-ciel, ou des gratte-ciels (orthographe rectifiée) ». Les deux orthographes "
+        "sont admises ; les listes de mots des exercices attendent la forme traditionnelle.",
     ]),
     ("11. Sauvegarder le dossier de travail", [
         "Tout le travail de vos élèves tient dans le dossier de travail. Pour le sauvegarder, fermez "
