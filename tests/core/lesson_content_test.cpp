@@ -146,7 +146,8 @@ std::set<std::string> rectifiedWords(const std::string& text) {
         while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
         if (line.size() >= kNote.size() && line.compare(line.size() - kNote.size(), kNote.size(), kNote) == 0)
             add(line.substr(0, line.size() - kNote.size()));
-        for (std::size_t open = line.find("(ou "); open != std::string::npos; open = line.find("(ou ", open + 1)) {
+        for (std::size_t open = line.find("(ou "); open != std::string::npos;
+             open = line.find("(ou ", open + 1)) {
             const std::size_t close = line.find(')', open);
             add(line.substr(open + 4, close == std::string::npos ? std::string::npos : close - open - 4));
         }
@@ -174,16 +175,20 @@ bool isRectifiedSpelling(const std::string& word) {
     // singular too (un va-nu-pieds).
     for (std::size_t i = 0, n = spellings.size(); i < n; ++i) {
         const std::string s = spellings[i];
-        if (s.size() > 2 && (s.back() == 's' || s.back() == 'x')) spellings.push_back(s.substr(0, s.size() - 1));
+        if (s.size() > 2 && (s.back() == 's' || s.back() == 'x'))
+            spellings.push_back(s.substr(0, s.size() - 1));
         spellings.push_back(s + "s");
     }
     // Places where a hyphen may have stood: between two letters, each part of the
     // word keeping two letters at least (a lone letter is no word here).
     const auto places = [](const std::string& s) {
         std::vector<std::size_t> out;
-        const auto letterStart = [&s](std::size_t i) { return (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80; };
+        const auto letterStart = [&s](std::size_t i) {
+            return (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80;
+        };
         for (std::size_t i = 2; i + 1 < s.size(); ++i) {
-            if (!letterStart(i) || s[i] == '-' || s[i - 1] == '-' || s[i - 2] == '-' || s[i + 1] == '-') continue;
+            if (!letterStart(i) || s[i] == '-' || s[i - 1] == '-' || s[i - 2] == '-' || s[i + 1] == '-')
+                continue;
             out.push_back(i);
         }
         return out;
@@ -197,7 +202,8 @@ bool isRectifiedSpelling(const std::string& word) {
             const std::string once = s.substr(0, first) + "-" + s.substr(first);
             if (listed(once)) return true;
             for (const std::size_t second : places(once)) {
-                if (second > first + 1 && listed(once.substr(0, second) + "-" + once.substr(second))) return true;
+                if (second > first + 1 && listed(once.substr(0, second) + "-" + once.substr(second)))
+                    return true;
             }
         }
     }
@@ -414,13 +420,15 @@ TEST(LessonContent, HelpersFindWordsAndPairs) {
     EXPECT_TRUE(goesAgainst("lionne", "mas", {"mas", "fem", "epi"}, "epi"));
     EXPECT_TRUE(isFrench("chou-fleur"));
     EXPECT_FALSE(isFrench("chouxx"));
-    EXPECT_EQ(rectifiedWords("un gratte-ciel \u2192 des gratte-ciel\nou des gratte-ciels (orthographe rectifi\u00E9e)\n"
-                             "aigu \u2192 aigu\u00EB (ou aig\u00FCe)    long \u2192 longue"),
+    EXPECT_EQ(rectifiedWords(
+                  "un gratte-ciel \u2192 des gratte-ciel\nou des gratte-ciels (orthographe rectifi\u00E9e)\n"
+                  "aigu \u2192 aigu\u00EB (ou aig\u00FCe)    long \u2192 longue"),
               (std::set<std::string>{"ou", "des", "gratte-ciels", "aig\u00FCe"}));
-    for (const char* word : {"tirebouchon", "vanupied", "maitre-nageur", "aig\u00FCe", "ventaux", "exvotos",
-                             "casse-croute"})
+    for (const char* word :
+         {"tirebouchon", "vanupied", "maitre-nageur", "aig\u00FCe", "ventaux", "exvotos", "casse-croute"})
         EXPECT_TRUE(isRectifiedSpelling(word)) << word;
-    for (const char* word : {"tirebouchn", "maitrre", "aigüee"}) EXPECT_FALSE(isRectifiedSpelling(word)) << word;
+    for (const char* word : {"tirebouchn", "maitrre", "aigüee"})
+        EXPECT_FALSE(isRectifiedSpelling(word)) << word;
 }
 
 }  // namespace

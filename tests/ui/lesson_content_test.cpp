@@ -53,7 +53,8 @@ TEST(LessonContent, FilesShownAtOpeningFitTheirBoxes) {
                 tooTall.push_back(page.name + " " + box.name + " " + lessons::ruleFileName(box.simple) +
                                   " (" + std::to_string(box.geometry.width) + "x" +
                                   std::to_string(box.geometry.height) + ", needs " +
-                                  std::to_string(static_cast<int>(view->document()->size().height())) + " px of text)");
+                                  std::to_string(static_cast<int>(view->document()->size().height())) +
+                                  " px of text)");
             }
         }
         window->close();
@@ -87,7 +88,8 @@ QString textBesideTag(const QWidget* page, const QLabel* tag) {
     const int from = tag->geometry().right();
     int to = page->width();
     for (const QLabel* other : page->findChildren<QLabel*>()) {
-        if (other == tag || !other->isVisible() || !other->objectName().startsWith(u"lblSingPlur"_s)) continue;
+        if (other == tag || !other->isVisible() || !other->objectName().startsWith(u"lblSingPlur"_s))
+            continue;
         const QRect r = other->geometry();
         if (r.top() <= y && y <= r.bottom() && r.left() > from) to = std::min(to, r.left());
     }
@@ -110,11 +112,11 @@ QString textBesideTag(const QWidget* page, const QLabel* tag) {
 // The determiners of a text that tell its number: true for the singular ones,
 // false for the plural ones.
 std::vector<bool> determinerNumbers(const QString& text) {
-    static const std::set<QString> singular{u"un"_s,  u"une"_s,  u"le"_s,    u"la"_s,    u"l'"_s,
-                                            u"mon"_s, u"ma"_s,   u"ton"_s,   u"ta"_s,    u"son"_s,
+    static const std::set<QString> singular{u"un"_s,  u"une"_s,   u"le"_s,    u"la"_s,    u"l'"_s,
+                                            u"mon"_s, u"ma"_s,    u"ton"_s,   u"ta"_s,    u"son"_s,
                                             u"sa"_s,  u"notre"_s, u"votre"_s, u"leur"_s,  u"ce"_s,
                                             u"cet"_s, u"cette"_s, u"quel"_s,  u"quelle"_s};
-    static const std::set<QString> plural{u"des"_s, u"les"_s, u"mes"_s,  u"tes"_s,   u"ses"_s, u"nos"_s,
+    static const std::set<QString> plural{u"des"_s, u"les"_s,   u"mes"_s, u"tes"_s,   u"ses"_s,    u"nos"_s,
                                           u"vos"_s, u"leurs"_s, u"ces"_s, u"quels"_s, u"quelles"_s};
     std::vector<bool> out;
     static const QRegularExpression word(u"\\p{L}+'?"_s);

@@ -35,9 +35,9 @@ namespace motavia::ui {
 namespace {
 
 using motavia::testing::child;
-using motavia::testing::wired;
 using motavia::testing::openWindow;
 using motavia::testing::str;
+using motavia::testing::wired;
 using motavia::testing::WorkingFolder;
 
 const QString kAilPage = u"frmAccNombNom8"_s;
@@ -293,7 +293,8 @@ TEST_F(LessonPageTest, TypingIntoABoxChangesNothing) {
             const QString before = box->toPlainText();
             box->moveCursor(QTextCursor::End);
             QTest::keyClicks(box, u"abc"_s);
-            for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Tab})
+            for (const Qt::Key key :
+                 {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Tab})
                 QTest::keyClick(box, key);
             box->moveCursor(QTextCursor::Start);
             QTest::keyClick(box, Qt::Key_Return);
