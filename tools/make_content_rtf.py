@@ -21,7 +21,10 @@ ASCII are written as \\'hh escapes. Existing files of these names are
 replaced; no other file is touched.
 
 Small markup inside the texts:
-    {...}       key ending: bold, red
+    {...}       key ending: bold, red (a letter the rule adds or changes)
+    [...]       an ending the word already had and keeps: bold, teal
+    <o>...</o>  the spelling of the 1990 rectifications beside the
+                traditional one: shown "(ou ...)", grey italics
     <i>...</i>  italics (examples)
     <b>...</b>  bold
 A blank before : ; ! ? and inside « » becomes a non-breaking space (a
@@ -38,6 +41,8 @@ starting with # are comments:
                     feminine): A dark blue, B dark green
     paires A | B ; C | D    several pairs on one line
     mots T          a line of words
+    rectif T        the spelling of the 1990 rectifications of the pair
+                    above: "ou T (orthographe rectifiée)", indented
     vide            an empty line
 The same markup as above holds inside the texts.
 
@@ -631,6 +636,9 @@ GUIDE = guide([
         "composés, « Liste étendue » des métiers et des adjectifs terminés par l, n, r, s, t ou x, et "
         "les boutons « Liste étendue d'adjectifs qualificatifs… » des pages du pluriel des adjectifs.",
         "Décochez l'option pour des élèves que de longues listes dérouteraient.",
+        "Les pages donnent l'orthographe traditionnelle. Quand l'orthographe rectifiée de 1990 écrit "
+        "un mot autrement, elles donnent aussi cette forme, en gris : <i>aiguë (ou aigüe)</i>, "
+        "<i>des gratte-ciel, ou des gratte-ciels (orthographe rectifiée)</i>.",
     ]),
     ("11. Sauvegarder le dossier de travail", [
         "Tout le travail de vos élèves tient dans le dossier de travail. Pour le sauvegarder, fermez "
@@ -671,12 +679,14 @@ EXPECTED_NAMES = {f"TITNIV{n}.rtf" for n in range(1, 56)} | {
 LESSON_HEADER = (
     r"{\rtf1\ansi\ansicpg1252\deff0\uc1"
     r"{\fonttbl{\f0\froman\fcharset0 Times New Roman;}}"
-    r"{\colortbl ;\red192\green0\blue0;\red0\green0\blue128;\red0\green100\blue0;\red96\green96\blue96;}"
+    r"{\colortbl ;\red192\green0\blue0;\red0\green0\blue128;\red0\green100\blue0;\red96\green96\blue96;"
+    r"\red0\green128\blue128;}"
 )
-L_RED, L_BLUE, L_GREEN, L_GREY = 1, 2, 3, 4
+L_RED, L_BLUE, L_GREEN, L_GREY, L_TEAL = 1, 2, 3, 4, 5
+RECTIFIED = "orthographe rectifiée"
 ARROW = "\u2192"
 PAIR_GAP = "\u2003\u2003"  # two em spaces between the pairs of one line
-LESSON_KINDS = ("taille", "titre", "texte", "exemple", "paire", "paires", "mots", "vide")
+LESSON_KINDS = ("taille", "titre", "texte", "exemple", "paire", "paires", "mots", "rectif", "vide")
 
 
 class LessonError(Exception):
@@ -714,13 +724,14 @@ def read_lessons(folder):
 
 
 def lesson_runs(text, colour):
-    """RTF of marked-up text in a colour, key endings red and bold."""
+    """RTF of marked-up text in a colour, key endings red and bold, kept endings
+    teal and bold, rectified spellings grey and italic."""
     parts = []
-    for chunk, key, italic, bold in runs(french_spacing(text)):
-        controls = "\\cf%d" % (L_RED if key else colour)
-        if key or bold:
+    for chunk, key, italic, bold, kept, rectified in runs(french_spacing(text)):
+        controls = "\\cf%d" % (L_RED if key else L_TEAL if kept else L_GREY if rectified else colour)
+        if key or bold or kept:
             controls += "\\b"
-        if italic:
+        if italic or rectified:
             controls += "\\i"
         parts.append("{%s %s}" % (controls, escape(chunk, unicode_ok=True)))
     return "".join(parts)
@@ -751,6 +762,9 @@ def lesson_rtf(lines):
             body.append("\\pard\\ql\\li57\\plain\\f0\\fs%d %s" % (fs, pairs))
         elif kind == "mots":
             body.append("\\pard\\ql\\li57\\plain\\f0\\fs%d %s" % (fs, lesson_runs(text, L_BLUE)))
+        elif kind == "rectif":
+            body.append("\\pard\\ql\\li340\\plain\\f0\\fs%d {\\cf%d ou }%s{\\cf%d\\i  (%s)}" % (
+                fs, L_GREY, lesson_runs(text, L_GREEN), L_GREY, escape(RECTIFIED, unicode_ok=True)))
         elif kind == "vide":
             body.append("\\pard\\plain\\f0\\fs%d " % fs)
     return (LESSON_HEADER + "\r\n" + "\\par\r\n".join(body) + "}\r\n").encode("ascii")
@@ -763,6 +777,8 @@ def lesson_plain(lines):
             continue
         if kind in ("paire", "paires"):
             shown = "    ".join(" → ".join(s.strip() for s in p.split(" | ")) for p in text.split(" ; "))
+        elif kind == "rectif":
+            shown = "ou %s (%s)" % (text, RECTIFIED)
         else:
             shown = text
         out.append("".join(run[0] for run in runs(french_spacing(shown))))
@@ -789,25 +805,29 @@ def guide_style(style):
 
 
 def runs(text):
-    """Splits marked-up text into (text, key, italic, bold) runs."""
-    out, key, italic, bold, buf = [], False, False, False, ""
-    for token in re.split(r"(\{|\}|</?i>|</?b>)", text):
-        if token in ("{", "}", "<i>", "</i>", "<b>", "</b>"):
+    """Splits marked-up text into (text, key, italic, bold, kept, rectified) runs."""
+    # A rectified spelling is shown as an alternative: "(ou ...)".
+    text = text.replace("<o>", "<o>(ou ").replace("</o>", ")</o>")
+    out, key, italic, bold, kept, rectified, buf = [], False, False, False, False, False, ""
+    for token in re.split(r"(\{|\}|\[|\]|</?i>|</?b>|</?o>)", text):
+        if token in ("{", "}", "[", "]", "<i>", "</i>", "<b>", "</b>", "<o>", "</o>"):
             if buf:
-                out.append((buf, key, italic, bold))
+                out.append((buf, key, italic, bold, kept, rectified))
                 buf = ""
-            if token == "{":
-                key = True
-            elif token == "}":
-                key = False
+            if token in ("{", "}"):
+                key = token == "{"
+            elif token in ("[", "]"):
+                kept = token == "["
             elif token in ("<b>", "</b>"):
                 bold = token == "<b>"
+            elif token in ("<o>", "</o>"):
+                rectified = token == "<o>"
             else:
                 italic = token == "<i>"
         else:
             buf += token
     if buf:
-        out.append((buf, key, italic, bold))
+        out.append((buf, key, italic, bold, kept, rectified))
     return out
 
 
@@ -847,7 +867,7 @@ def paragraph_rtf(style, text):
         parts.append("\\'95\\enspace ")  # bullet, then a blank of half an em
     guide_text = guide_style(style)
     spaced = french_spacing(text, NARROW_NBSP if guide_text else NBSP)
-    for chunk, key, ital, strong in runs(spaced):
+    for chunk, key, ital, strong, _kept, _rectified in runs(spaced):
         controls = ""
         if key:
             controls += "\\cf%d\\b" % RED

@@ -222,14 +222,21 @@ void tagsBeside(Page& page, const Rect& box, int x, bool longTags, int& tagIndex
     tagBeside(page, lower, x, width, longTags ? "Pluriel" : "Plur", tagIndex);
 }
 
-// An example word above its box, the two tags at the left of the box.
+// An example word (a singular) above its box, whose first line is its plural:
+// the singular tag at the height of the word, the plural tag at the height of
+// that first line. The lines below it in the box are pairs or remarks, which
+// carry no tag.
 void exampleColumn(Page& page, Rect area, std::string labelName, std::string text, bool longTags,
                    std::string boxName, int file, bool locked, int& tagIndex) {
-    page.labels.push_back(
-        makeLabel(std::move(labelName), std::move(text), {area.x, area.y, area.width, 24}, kNounBlue, 14.25));
     const int tagWidth = longTags ? kLongTagWidth : kShortTagWidth;
     const Rect box{area.x + tagWidth + 4, area.y + 28, area.width - tagWidth - 4, area.height - 28};
-    tagsBeside(page, box, area.x, longTags, tagIndex);
+    page.labels.push_back(
+        makeLabel(std::move(labelName), std::move(text), {box.x, area.y, box.width, 24}, kNounBlue, 14.25));
+    page.labels.push_back(tag(indexed("lblSingPlur", tagIndex++), longTags ? "Singulier" : "Sing",
+                              {area.x, area.y + 1, tagWidth, kTagHeight}));
+    // The box's first line starts below its frame and the document's margin.
+    page.labels.push_back(tag(indexed("lblSingPlur", tagIndex++), longTags ? "Pluriel" : "Plur",
+                              {area.x, box.y + 2, tagWidth, kTagHeight}));
     page.boxes.push_back(makeBox(std::move(boxName), box, file, locked));
 }
 
@@ -311,6 +318,13 @@ Page determinerPage(std::string name, std::string caption, std::string title, co
             y += 8;
         }
     }
+    // The group titles keep the old names; a line under them gives today's.
+    Label note = makeLabel("lblNote",
+                           "Les adjectifs possessifs, démonstratifs et exclamatifs s'appellent aujourd'hui "
+                           "des déterminants possessifs, démonstratifs et exclamatifs.",
+                           {kLeft, 486, 624, 38}, kNavy, 11, false, false);
+    note.italic = true;
+    page.labels.push_back(note);
     page.buttons.push_back(fermer());
     return page;
 }
@@ -537,15 +551,20 @@ Page nounEndingExtendedPage(std::string name, std::string ending, std::string ca
     std::vector<std::pair<std::string, Rgb>> middle{{"Pluriel", kNavy},      {"des", kNavy},
                                                     {"noms communs", kNavy}, {"terminés", kNavy},
                                                     {"au singulier", kNavy}, {"par " + ending, kTitleRed}};
+    // Garlic has two plurals: "ails" is the one in use, "aulx" the old one.
     if (garlic) {
-        middle.insert(middle.end(), {{"Attention\u202F!", kMagenta}, {"l'ail", kRed}, {"les aulx", kBlue}});
+        middle.insert(middle.end(), {{"Attention\u202F!", kMagenta},
+                                     {"l'ail", kRed},
+                                     {"des ails (usuel)", kBlue},
+                                     {"des aulx (vieilli)", kBlue}});
     }
     constexpr int kMiddle = kLeft + kSide + 8;
     for (std::size_t i = 0; i < middle.size(); ++i) {
         const int y = 100 + static_cast<int>(i) * 36 + (i >= 6 ? 24 : 0);
+        // The two plurals of garlic, longer, in a smaller size to stay on one line.
         page.labels.push_back(makeLabel(indexed("Label1", static_cast<int>(i)), middle[i].first,
                                         {kMiddle, y, kInnerWidth - 2 * (kSide + 8), 30}, middle[i].second,
-                                        kFermerSize));
+                                        i >= 8 ? 12 : kFermerSize));
     }
     page.buttons.push_back(fermer());
     return page;

@@ -52,7 +52,7 @@ struct Box {
     Rect geometry;
     int simple = 0;      // rule file shown by the load step; 0: none (an overlay box starts empty)
     int extended = 0;    // rule file of its extended list, for a box switched by a list toggle; 0: none
-    bool locked = true;  // read-only
+    bool locked = true;  // marked locked in the page's description; the page shows every box read-only
     bool hiddenAtFirst = false;
     std::string toolTip;
 };

@@ -25,7 +25,12 @@ const std::filesystem::path kContent = MOTAVIA_CONTENT;
 
 // Words the dictionary does not know but that are right. Keep this short and
 // say why each one is here.
-const std::set<std::string> kAllowed = {};
+const std::set<std::string> kAllowed = {
+    // The 1990 spelling of "boute-en-train" in one word, which loses an e as
+    // well as its hyphens (isRectifiedSpelling only takes hyphens out).
+    "boutentrain",
+    "boutentrains",
+};
 
 constexpr std::string_view kArrow = " \u2192 ";
 
@@ -125,6 +130,86 @@ bool isFrench(const std::string& word) {
     return true;
 }
 
+// The words of a text written in the spelling of the 1990 rectifications: inside
+// "(ou ...)" after the traditional form, or on a line "ou ... (orthographe rectifiée)".
+std::set<std::string> rectifiedWords(const std::string& text) {
+    static const std::string kNote = "(orthographe rectifi\u00E9e)";
+    std::set<std::string> out;
+    const auto add = [&out](const std::string& part) {
+        for (const std::string& w : wordsOf(part)) out.insert(w);
+    };
+    std::size_t lineStart = 0;
+    while (lineStart <= text.size()) {
+        std::size_t lineEnd = text.find('\n', lineStart);
+        if (lineEnd == std::string::npos) lineEnd = text.size();
+        std::string line = text.substr(lineStart, lineEnd - lineStart);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+        if (line.size() >= kNote.size() && line.compare(line.size() - kNote.size(), kNote.size(), kNote) == 0)
+            add(line.substr(0, line.size() - kNote.size()));
+        for (std::size_t open = line.find("(ou "); open != std::string::npos;
+             open = line.find("(ou ", open + 1)) {
+            const std::size_t close = line.find(')', open);
+            add(line.substr(open + 4, close == std::string::npos ? std::string::npos : close - open - 4));
+        }
+        lineStart = lineEnd + 1;
+    }
+    return out;
+}
+
+// A rectified spelling stands for a traditional one the dictionary knows: the
+// same word with one or two of its hyphens left out (tirebouchon, vanupied),
+// with the circumflex of an i or a u dropped (maitre, croute), with the tréma
+// of "guë" on the u (aigüe), or the a of vantail written e (ventail); its
+// plural may take the mark the traditional form does not (exvotos).
+bool isRectifiedSpelling(const std::string& word) {
+    std::vector<std::string> spellings{word};
+    const auto replaceEach = [&spellings, &word](const std::string& from, const std::string& to) {
+        for (std::size_t at = word.find(from); at != std::string::npos; at = word.find(from, at + 1))
+            spellings.push_back(word.substr(0, at) + to + word.substr(at + from.size()));
+    };
+    replaceEach("i", "\u00EE");
+    replaceEach("u", "\u00FB");
+    replaceEach("g\u00FCe", "gu\u00EB");
+    replaceEach("vent", "vant");
+    // The traditional form may be invariable (des ex-voto) or end in s in the
+    // singular too (un va-nu-pieds).
+    for (std::size_t i = 0, n = spellings.size(); i < n; ++i) {
+        const std::string s = spellings[i];
+        if (s.size() > 2 && (s.back() == 's' || s.back() == 'x'))
+            spellings.push_back(s.substr(0, s.size() - 1));
+        spellings.push_back(s + "s");
+    }
+    // Places where a hyphen may have stood: between two letters, each part of the
+    // word keeping two letters at least (a lone letter is no word here).
+    const auto places = [](const std::string& s) {
+        std::vector<std::size_t> out;
+        const auto letterStart = [&s](std::size_t i) {
+            return (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80;
+        };
+        for (std::size_t i = 2; i + 1 < s.size(); ++i) {
+            if (!letterStart(i) || s[i] == '-' || s[i - 1] == '-' || s[i - 2] == '-' || s[i + 1] == '-')
+                continue;
+            out.push_back(i);
+        }
+        return out;
+    };
+    // A compound put back together must be one the dictionary lists whole: its
+    // parts alone would let any run of short words through ("mai-tr-re").
+    const auto listed = [](const std::string& s) { return !dictionary().analyses(s).empty(); };
+    for (const std::string& s : spellings) {
+        if (s != word && isFrench(s)) return true;
+        for (const std::size_t first : places(s)) {
+            const std::string once = s.substr(0, first) + "-" + s.substr(first);
+            if (listed(once)) return true;
+            for (const std::size_t second : places(once)) {
+                if (second > first + 1 && listed(once.substr(0, second) + "-" + once.substr(second)))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 // True when every analysis of the word that has tags of this kind says something else
 // than `wanted` (or than "both", the tag that fits either side).
 bool goesAgainst(const std::string& word, const std::string& wanted, const std::set<std::string>& kind,
@@ -203,8 +288,14 @@ TEST(LessonContent, EveryWordIsFrench) {
     for (const auto& [page, files] : filesOfPages()) {
         for (const std::string& file : files) {
             if (!seen.insert(file).second) continue;
-            for (const std::string& word : wordsOf(plainTextOf(file)))
-                EXPECT_TRUE(isFrench(word)) << file << ": unknown word \"" << word << "\"";
+            const std::string text = plainTextOf(file);
+            const std::set<std::string> rectified = rectifiedWords(text);
+            for (const std::string& word : wordsOf(text)) {
+                // A spelling of the 1990 rectifications, which the classical dictionary
+                // lacks, is checked against the traditional spelling it stands for.
+                const bool known = isFrench(word) || (rectified.count(word) && isRectifiedSpelling(word));
+                EXPECT_TRUE(known) << file << ": unknown word \"" << word << "\"";
+            }
         }
     }
 }
@@ -329,6 +420,15 @@ TEST(LessonContent, HelpersFindWordsAndPairs) {
     EXPECT_TRUE(goesAgainst("lionne", "mas", {"mas", "fem", "epi"}, "epi"));
     EXPECT_TRUE(isFrench("chou-fleur"));
     EXPECT_FALSE(isFrench("chouxx"));
+    EXPECT_EQ(rectifiedWords(
+                  "un gratte-ciel \u2192 des gratte-ciel\nou des gratte-ciels (orthographe rectifi\u00E9e)\n"
+                  "aigu \u2192 aigu\u00EB (ou aig\u00FCe)    long \u2192 longue"),
+              (std::set<std::string>{"ou", "des", "gratte-ciels", "aig\u00FCe"}));
+    for (const char* word :
+         {"tirebouchon", "vanupied", "maitre-nageur", "aig\u00FCe", "ventaux", "exvotos", "casse-croute"})
+        EXPECT_TRUE(isRectifiedSpelling(word)) << word;
+    for (const char* word : {"tirebouchn", "maitrre", "aigüee"})
+        EXPECT_FALSE(isRectifiedSpelling(word)) << word;
 }
 
 }  // namespace

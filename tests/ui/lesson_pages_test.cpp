@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,9 @@ namespace motavia::ui {
 namespace {
 
 using motavia::testing::child;
-using motavia::testing::wired;
 using motavia::testing::openWindow;
 using motavia::testing::str;
+using motavia::testing::wired;
 using motavia::testing::WorkingFolder;
 
 const QString kAilPage = u"frmAccNombNom8"_s;
@@ -131,7 +132,7 @@ struct LessonPageTest : ::testing::Test {
             EXPECT_EQ(box->isVisibleTo(page), state.visible(b.name));
             EXPECT_EQ(box->geometry(), toQt(b.geometry));
             EXPECT_EQ(box->toPlainText().trimmed(), textOf(state.boxFile(b.name)));
-            EXPECT_EQ(box->isReadOnly(), b.locked);
+            EXPECT_TRUE(box->isReadOnly());
             EXPECT_EQ(str(box->toolTip()), b.toolTip);
         }
         for (const lessons::Button& b : row.buttons) {
@@ -272,6 +273,45 @@ TEST_F(LessonPageTest, ScrollBarOnlyBesideAListLongerThanItsBox) {
     EXPECT_TRUE(barShown(u"RTB(6)"_s));
     click(page, u"cmd1"_s);
     EXPECT_FALSE(barShown(u"RTB(6)"_s));
+}
+
+// Keys typed into any box of any page, Enter and Delete among them, leave its
+// text as it was: a stray Enter cannot split a title. A box whose text is
+// longer than it still takes the keyboard's focus and scrolls with Page Down.
+TEST_F(LessonPageTest, TypingIntoABoxChangesNothing) {
+    writeRules();
+    std::string longList;
+    for (int i = 1; i <= 40; ++i) longList += "ligne " + std::to_string(i) + "\\par ";
+    writeFile(lessons::ruleFileName(12), longList);
+    for (const lessons::Page& row : lessons::pages()) {
+        QWidget* page = open(qs(row.name));
+        ASSERT_NE(page, nullptr) << row.name;
+        for (const lessons::Box& b : row.boxes) {
+            SCOPED_TRACE(row.name + " " + b.name);
+            auto* box = child<RtfView>(page, qs(b.name));
+            ASSERT_NE(box, nullptr);
+            const QString before = box->toPlainText();
+            box->moveCursor(QTextCursor::End);
+            QTest::keyClicks(box, u"abc"_s);
+            for (const Qt::Key key :
+                 {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Tab})
+                QTest::keyClick(box, key);
+            box->moveCursor(QTextCursor::Start);
+            QTest::keyClick(box, Qt::Key_Return);
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(box->toPlainText(), before);
+        }
+        page->close();
+    }
+    QWidget* page = open(u"frmAccNombNom4"_s);
+    ASSERT_NE(page, nullptr);
+    auto* scrolling = child<RtfView>(page, u"RTB1"_s);
+    ASSERT_TRUE(scrolling->verticalScrollBar()->isVisible());
+    EXPECT_EQ(scrolling->focusPolicy(), Qt::StrongFocus);
+    QTest::keyClick(scrolling, Qt::Key_PageDown);
+    EXPECT_GT(scrolling->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(str(scrolling->toPlainText().trimmed().left(7)), "ligne 1");
 }
 
 TEST_F(LessonPageTest, OpenedAgainComesToTheFrontAsItWas) {

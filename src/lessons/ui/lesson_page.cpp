@@ -74,9 +74,10 @@ LessonPage::LessonPage(Session& session, const lessons::Page& page)
     for (const lessons::Box& box : page.boxes) {
         // A box is laid out when it is first shown, at its whole width: the lists a
         // page shows when it opens fit their boxes, so most boxes are laid out once.
+        // Every box is for reading only, whether its row marks it locked or not: a
+        // stray key never changes a lesson (an Enter would split a title). The view
+        // stays selectable, and takes the keyboard's focus when its text scrolls.
         RtfView* view = makePane(this, qs(box.name), toQt(box.geometry), QString());
-        // A box that is not locked accepts typing; nothing typed is ever kept.
-        if (!box.locked) view->setReadOnly(false);
         view->setToolTip(qs(box.toolTip));
         view->setAccessibleName(box.toolTip.empty() ? u"Texte de la leçon"_s : qs(box.toolTip));
         m_boxes.push_back({box.name, view, std::string()});
