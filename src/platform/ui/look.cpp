@@ -19,6 +19,9 @@ QFont programFont(qreal pointSize, bool bold, bool italic) {
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     font.setItalic(italic);
+    // French in Latin letters needs no shaping (ligatures and kerning only):
+    // skipping it makes laying text out much cheaper, on every window.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

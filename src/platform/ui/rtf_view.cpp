@@ -66,6 +66,7 @@ constexpr qreal kDocumentMargin = 2.0;
 QFont defaultFont(qreal scale = 1.0) {
     QFont font(u"Times New Roman"_s);
     font.setPointSizeF(12.0 * scale);
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -101,6 +102,7 @@ QTextCharFormat charFormat(const rtf::CharFormat& run, qreal scale) {
     format.setFontItalic(run.italic);
     format.setFontUnderline(run.underline);
     format.setForeground(QBrush(run.color ? toQt(*run.color) : QColor(Qt::black)));
+    format.setFontStyleStrategy(QFont::PreferNoShaping);
     if (run.background) format.setBackground(QBrush(toQt(*run.background)));
     return format;
 }
