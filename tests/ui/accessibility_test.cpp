@@ -53,26 +53,7 @@ void unnamedControls(QAccessibleInterface* node, std::vector<std::string>& found
     for (int i = 0; i < node->childCount(); ++i) unnamedControls(node->child(i), found, depth + 1);
 }
 
-struct Accessibility : ::testing::Test {
-    WorkingFolder folder;
-    std::unique_ptr<Session> session;
-    std::unique_ptr<StartWindow> start;
-
-    void SetUp() override {
-        folder.copyContent();
-        folder.write(u"DEFAUT.txt"_s, "CM1\r\nZo\xE9\r\n");
-        folder.write(u"CLASSES.txt"_s, "CM1\r\n");
-        folder.write(u"ELEVESCM1.txt"_s, "Zo\xE9\r\nNo\xE9\r\n");
-        folder.write(u"NIVEAU.txt"_s, "3\r\n");
-        session = std::make_unique<Session>();
-        start = std::make_unique<StartWindow>(wired(*session));
-        start->show();
-    }
-    void TearDown() override {
-        start.reset();
-        session.reset();
-    }
-
+struct Accessibility : motavia::testing::ProgramWithAPupil {
     // Checks a window: its role and name, and the names of its controls.
     void check(QWidget* window, const char* what) {
         ASSERT_NE(window, nullptr) << what;

@@ -115,26 +115,11 @@ void expectWindowTypography(QWidget* window) {
     }
 }
 
-struct WindowTypography : ::testing::Test {
-    WorkingFolder folder;
-    std::unique_ptr<Session> session;
-    std::unique_ptr<StartWindow> start;
-
-    void SetUp() override {
-        folder.copyContent();
-        folder.write(u"DEFAUT.txt"_s, "CM1\r\nZo\xE9\r\n");
-        folder.write(u"CLASSES.txt"_s, "CM1\r\n");
-        folder.write(u"ELEVESCM1.txt"_s, "Zo\xE9\r\nNo\xE9\r\n");
+// Besides, a results file and a complete-results level, for the readers.
+struct WindowTypography : motavia::testing::ProgramWithAPupil {
+    void moreFiles() override {
         folder.write(u"Zoé.txt"_s, "   3        80         12/03/2026\r\n");
-        folder.write(u"NIVEAU.txt"_s, "3\r\n");
         folder.write(u"NIVEAU_RES_COMP.txt"_s, "3\r\n");
-        session = std::make_unique<Session>();
-        start = std::make_unique<StartWindow>(wired(*session));
-        start->show();
-    }
-    void TearDown() override {
-        start.reset();
-        session.reset();
     }
 };
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/ui/message_box.h"
 #include "session/ui/session.h"
 #include "start/ui/program_start.h"
+#include "start/ui/start_window.h"
 
 namespace motavia::testing {
 
@@ -122,5 +124,32 @@ inline ui::Session& wired(ui::Session& session) {
     }
     return session;
 }
+
+// The program started on a working folder holding the shipped content, the
+// class "CM1" of two pupils and "Zoé" as the default pupil: the start window
+// open, every menu a pupil sees usable. `moreFiles` writes what a test needs
+// besides before the program starts.
+struct ProgramWithAPupil : ::testing::Test {
+    WorkingFolder folder;
+    std::unique_ptr<ui::Session> session;
+    std::unique_ptr<ui::StartWindow> start;
+
+    virtual void moreFiles() {}
+    void SetUp() override {
+        folder.copyContent();
+        folder.write(QStringLiteral("DEFAUT.txt"), "CM1\r\nZo\xE9\r\n");
+        folder.write(QStringLiteral("CLASSES.txt"), "CM1\r\n");
+        folder.write(QStringLiteral("ELEVESCM1.txt"), "Zo\xE9\r\nNo\xE9\r\n");
+        folder.write(QStringLiteral("NIVEAU.txt"), "3\r\n");
+        moreFiles();
+        session = std::make_unique<ui::Session>();
+        start = std::make_unique<ui::StartWindow>(wired(*session));
+        start->show();
+    }
+    void TearDown() override {
+        start.reset();
+        session.reset();
+    }
+};
 
 }  // namespace motavia::testing
