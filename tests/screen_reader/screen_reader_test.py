@@ -260,10 +260,50 @@ def check_tree(program):
         for (role, name), seen in expected_controls.items():
             if not seen:
                 faults.append("pas de contrôle « %s » nommé « %s »" % (_role_name(pyatspi, role), name))
+        faults.extend(answer_box_pieces(session, app, pyatspi))
     if faults:
         fail("arbre d'accessibilité :\n  " + "\n  ".join(faults))
     print("%d contrôles vus dans %d fenêtres : fenêtres et contrôles nommés, rôles de fenêtre." %
           (checked, len(expected_windows)))
+
+
+def answer_box_pieces(session, app, pyatspi):
+    """Once the dots are gone the answer box holds " musicienne", the caret at
+    the start: a screen reader moving by words asks for the word there, which
+    once froze the program. Each piece must come back at once."""
+    session.keys("Tab", "space")  # the dots button, then the focus back in the box
+    box = None
+    for window in windows_of(app):
+        box = box or find_named(window, "Ta réponse")
+    if box is None:
+        return ["pas de zone « Ta réponse » après les points"]
+    text = box.queryText()
+    wait_for(lambda: not text.getText(0, -1).startswith("."), 10, "les points effacés")
+    faults = []
+    for boundary, name in ((pyatspi.TEXT_BOUNDARY_WORD_START, "mot"), (pyatspi.TEXT_BOUNDARY_CHAR, "caractère"),
+                           (pyatspi.TEXT_BOUNDARY_SENTENCE_START, "phrase"), (pyatspi.TEXT_BOUNDARY_LINE_START, "ligne")):
+        for offset in (0, 3, text.characterCount):
+            try:
+                text.getTextAtOffset(offset, boundary)
+                text.getTextBeforeOffset(offset, boundary)
+                text.getTextAfterOffset(offset, boundary)
+            except Exception as error:
+                faults.append("zone « Ta réponse » %r : pas de réponse pour le %s à la place %d (%s)" %
+                              (text.getText(0, -1) if not faults else "", name, offset, str(error)[:60]))
+                return faults
+    return faults
+
+
+def find_named(node, name, depth=0):
+    if node is None or depth > 12:
+        return None
+    if node.name == name:
+        return node
+    for i in range(node.childCount):
+        found = find_named(node.getChildAtIndex(i), name, depth + 1)
+        if found is not None:
+            return found
+    return None
 
 
 def _role_name(pyatspi, role):

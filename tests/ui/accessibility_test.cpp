@@ -124,3 +124,66 @@ TEST_F(Accessibility, TheAnswerBoxSaysWhatToWrite) {
 
 }  // namespace
 }  // namespace motavia
+
+namespace motavia::ui {
+namespace {
+
+// What a screen reader asks of a one-line entry as the pupil moves by
+// characters, words or lines: each piece of the text at, before and after a
+// place. The answer box begins with a blank on most levels (" musicienne",
+// the caret at the start), where the toolkit's own entry never answered a
+// question about the word, and the program froze.
+TEST(EntryText, AScreenReaderGetsEachPieceOfTheTextAtOnce) {
+    struct Case {
+        const char* text;
+        int offset;
+        QAccessible::TextBoundaryType kind;
+        const char* before;
+        const char* at;
+        const char* after;
+    };
+    const Case cases[] = {
+        {" musicienne", 0, QAccessible::WordBoundary, "", " ", "musicienne"},
+        {" musicienne", 3, QAccessible::WordBoundary, " ", "musicienne", ""},
+        {" musicienne", 11, QAccessible::WordBoundary, " ", "musicienne", ""},
+        {"une petite chatte", 5, QAccessible::WordBoundary, " ", "petite", " "},
+        {"une petite chatte", 0, QAccessible::CharBoundary, "", "u", "n"},
+        {"des élèves", 5, QAccessible::CharBoundary, "é", "l", "è"},
+        {" musicienne", 0, QAccessible::LineBoundary, "", " musicienne", ""},
+        {"Le chat dort. Il rêve.", 3, QAccessible::SentenceBoundary, "", "Le chat dort. ", "Il rêve."},
+        {"", 0, QAccessible::WordBoundary, "", "", ""},
+        {"  ", 0, QAccessible::WordBoundary, "", "  ", ""},
+    };
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(edit);
+    ASSERT_NE(node, nullptr);
+    QAccessibleTextInterface* text = node->textInterface();
+    ASSERT_NE(text, nullptr);
+    for (const Case& c : cases) {
+        edit->setText(QString::fromUtf8(c.text));
+        int start = -1;
+        int end = -1;
+        const std::string where = std::string(c.text) + " @" + std::to_string(c.offset);
+        EXPECT_EQ(testing::str(text->textBeforeOffset(c.offset, c.kind, &start, &end)), c.before) << where;
+        EXPECT_EQ(testing::str(text->textAtOffset(c.offset, c.kind, &start, &end)), c.at) << where;
+        EXPECT_EQ(testing::str(text->text(start, end)), c.at) << where;
+        EXPECT_EQ(testing::str(text->textAfterOffset(c.offset, c.kind, &start, &end)), c.after) << where;
+    }
+    edit->setText(u"les chats"_s);
+    EXPECT_EQ(text->characterCount(), 9);
+    EXPECT_EQ(node->text(QAccessible::Value), u"les chats"_s);
+    edit->setSelection(4, 5);
+    int start = 0;
+    int end = 0;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(4, 9));
+    // A password is known only as stars, whenever the field becomes one.
+    edit->setEchoMode(QLineEdit::Password);
+    EXPECT_EQ(node->text(QAccessible::Value), u"*********"_s);
+    EXPECT_EQ(text->text(0, 3), u"***"_s);
+    EXPECT_TRUE(node->state().passwordEdit);
+}
+
+}  // namespace
+}  // namespace motavia::ui
