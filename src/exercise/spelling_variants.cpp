@@ -128,7 +128,8 @@ std::optional<PairNumber> determinerNumber(const std::vector<std::string_view>& 
     static constexpr std::array<std::string_view, 21> kSingular{
         "le", "la", "un", "une", "ce", "cet", "cette", "mon", "ton", "son", "ma",
         "ta", "sa", "notre", "votre", "leur", "du", "au", "quel", "quelle", "chaque"};
-    if (partsOf(words[at]).elided == "l'" || partsOf(words[at]).elided == "L'") return PairNumber::Singular;
+    if (const std::string_view elided = partsOf(words[at]).elided; elided == "l'" || elided == "L'")
+        return PairNumber::Singular;
     for (std::size_t i = at; i-- > 0;) {
         const std::string word = lowerAscii(words[i]);
         if (std::find(kPlural.begin(), kPlural.end(), word) != kPlural.end()) return PairNumber::Plural;
@@ -177,10 +178,11 @@ std::vector<std::string_view> words(std::string_view text) {
 
 }  // namespace
 
-std::vector<SpellingVariant> spellingVariants(std::string_view word) {
+const std::vector<SpellingVariant>& spellingVariants(std::string_view word) {
+    static const std::vector<SpellingVariant> kNone;
     const Index& pairs = index();
     const auto found = pairs.find(word);
-    return found == pairs.end() ? std::vector<SpellingVariant>{} : found->second;
+    return found == pairs.end() ? kNone : found->second;
 }
 
 bool sameWordAt(std::string_view typed, const std::vector<std::string_view>& expected, std::size_t at,

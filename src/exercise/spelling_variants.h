@@ -30,7 +30,7 @@ struct SpellingVariant {
 // form, rectified for a traditional one); none for a word the two
 // spellings write alike. The table is made from the two French dictionaries
 // (tools/make_rectified_spellings.py).
-std::vector<SpellingVariant> spellingVariants(std::string_view word);
+const std::vector<SpellingVariant>& spellingVariants(std::string_view word);
 
 // Whether `answer` is `expected`: exactly, or, with EitherOf1990, word for
 // word with some words written in the other spelling. Words are what the

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "platform/rtf_cache.h"
+#include "platform/ui/look.h"
 
 using namespace Qt::StringLiterals;
 
@@ -63,12 +64,8 @@ constexpr qreal kAlmostFits = 1.5;
 // The space between a pane's frame and its text.
 constexpr qreal kDocumentMargin = 2.0;
 
-QFont defaultFont(qreal scale = 1.0) {
-    QFont font(u"Times New Roman"_s);
-    font.setPointSizeF(12.0 * scale);
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    return font;
-}
+// The program's font at 12 points (without text shaping, as everywhere).
+QFont defaultFont(qreal scale = 1.0) { return programFont(12.0 * scale); }
 
 Qt::Alignment toQt(rtf::Align align) {
     switch (align) {
