@@ -30,18 +30,13 @@ namespace motavia::ui {
 namespace {
 
 using motavia::testing::child;
+using motavia::testing::FirstOfPool;
 using motavia::testing::crlf;
 using motavia::testing::openWindow;
 using motavia::testing::str;
 using motavia::testing::tick;
 using motavia::testing::wired;
 using motavia::testing::WorkingFolder;
-
-// Always the first item of the pool: a series shows items 1, 2, 3... in order.
-class FirstOfPool : public exercise::RandomSource {
-public:
-    double next() override { return 0.0; }
-};
 
 // A word list whose item n is "<phrase> n" -> "<answer> n".
 QByteArray wordList(const std::string& category, const std::string& phrase, const std::string& answerTemplate,

@@ -30,17 +30,12 @@ namespace motavia::ui {
 namespace {
 
 using motavia::testing::child;
+using motavia::testing::FirstOfPool;
 using motavia::testing::openWindow;
 using motavia::testing::recordingSpeech;
 using motavia::testing::str;
 using motavia::testing::wired;
 using motavia::testing::WorkingFolder;
-
-// Always the first item of the pool.
-class FirstOfPoolForSpeech : public exercise::RandomSource {
-public:
-    double next() override { return 0.0; }
-};
 
 struct ReadAloud : ::testing::Test {
     WorkingFolder folder;
@@ -49,7 +44,7 @@ struct ReadAloud : ::testing::Test {
     testing::RecordingSpeech& speech = recordingSpeech();
 
     void SetUp() override {
-        ExerciseWindow::randomFactory() = [] { return std::make_unique<FirstOfPoolForSpeech>(); };
+        ExerciseWindow::randomFactory() = [] { return std::make_unique<FirstOfPool>(); };
         speech.reset();
         folder.copyContent();
         folder.write(u"DEFAUT.txt"_s, "CM1\r\nZo\xE9\r\n");

@@ -24,16 +24,12 @@ namespace motavia::ui {
 namespace {
 
 using motavia::testing::child;
+using motavia::testing::FirstOfPool;
 using motavia::testing::crlf;
 using motavia::testing::openWindow;
 using motavia::testing::str;
 using motavia::testing::wired;
 using motavia::testing::WorkingFolder;
-
-class AlwaysTheFirstItem : public exercise::RandomSource {
-public:
-    double next() override { return 0.0; }
-};
 
 // Fifty times the same item: level 3's, or a sentence level's.
 QByteArray fiftyCats(const std::string& category = "singulier", const std::string& phrase = "le chat",
@@ -59,7 +55,7 @@ struct SpokenSeries : ::testing::Test {
     QWidget* window = nullptr;
 
     void SetUp() override {
-        ExerciseWindow::randomFactory() = [] { return std::make_unique<AlwaysTheFirstItem>(); };
+        ExerciseWindow::randomFactory() = [] { return std::make_unique<FirstOfPool>(); };
         folder.write(u"DEFAUT.txt"_s, "CM1\r\nZo\xE9\r\n");
         folder.write(u"Fichier3.txt"_s, fiftyCats());
         session = std::make_unique<Session>();

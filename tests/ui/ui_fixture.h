@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "catalogue/text_file.h"
+#include "exercise/series.h"
 #include "platform/ui/message_box.h"
 #include "session/ui/session.h"
 #include "start/ui/program_start.h"
@@ -107,6 +108,12 @@ inline void tick(const QObject* window) {
 }
 
 inline std::string str(const QString& s) { return s.toStdString(); }
+
+// Always the first item of the pool: a series shows items 1, 2, 3... in order.
+class FirstOfPool : public exercise::RandomSource {
+public:
+    double next() override { return 0.0; }
+};
 
 // The lines in Windows-1252, each ended by CR LF, as the program writes them.
 inline QByteArray crlf(const std::vector<std::string>& lines) {
